@@ -1,0 +1,60 @@
+// Reference-counted host component: the root of every host object.
+//
+// A new object holds one reference. AddRef and Release return the new count;
+// the last Release deletes the object through the class-level operator delete.
+// Pointers returned by host operations are borrowed unless stated otherwise.
+#pragma once
+
+#include <cstddef>
+
+#include "QELGuid.h"
+#include "QELHostApi.h"
+#include "QELHresult.h"
+
+class QELMetaClass;
+class QELPathElement;
+
+class QEL_HOST_API QELBaseUnknown {
+ public:
+  QELBaseUnknown();
+  QELBaseUnknown(const QELBaseUnknown&) = delete;
+  QELBaseUnknown& operator=(const QELBaseUnknown&) = delete;
+
+  // Gives null instead of throwing when no memory is to be had.
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void* memory) noexcept;
+
+  static const char* ClassName();
+  static QELMetaClass* MetaObject();
+
+  // The order of these virtual operations is part of the binary contract.
+  // On success *object carries one reference; on failure it is null.
+  virtual HRESULT QueryInterface(const GUID& interfaceId, void** object);
+  virtual unsigned long AddRef();
+  virtual unsigned long Release();
+  virtual HRESULT GetTypeInfoCount(unsigned int* count);
+  virtual HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** typeInfo);
+  virtual HRESULT GetIDsOfNames(const GUID& interfaceId, char** names, unsigned int count,
+                                unsigned long locale, long* dispatchIds);
+  virtual HRESULT Invoke(long dispatchId, const GUID& interfaceId, unsigned long locale,
+                         unsigned short flags, void* parameters, void* result,
+                         void* exceptionInfo, unsigned int* argumentError);
+  virtual HRESULT QueryInterface(const char* interfaceName, void** object);
+  virtual ~QELBaseUnknown();
+  virtual QELMetaClass* GetMetaObject() const;
+  // The datum in the second word of the class's meta-class.
+  virtual const char* GetMetaName() const;
+  virtual int IsAKindOf(const char* className) const;
+  virtual QELBaseUnknown* GetImpl();
+  virtual void SetImpl(QELBaseUnknown* implementation);
+  virtual int IsNull() const;
+  virtual int IsEqual(const QELBaseUnknown* other) const;
+  virtual HRESULT ChangeComponentState(int state);
+
+  // The path by which a highlighted object is found again; null when it has
+  // none. The result carries one reference for the caller.
+  QELPathElement* GetPathElement();
+
+ private:
+  QELBaseUnknown* implementation_;
+};

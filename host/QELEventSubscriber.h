@@ -1,0 +1,40 @@
+// A component that subscribes its own methods to events of publishers.
+#pragma once
+
+#include "QELBaseUnknown.h"
+#include "QELHostApi.h"
+
+class QELCallbackManager;
+class QELEventSubscriber;
+class QELNotification;
+
+// Called once per notification: event name, publisher, the notification,
+// the data given at subscription, and the delivery flags.
+typedef void (QELEventSubscriber::*QELSubscriberMethod)(const char* eventName, void* publisher,
+                                                         QELNotification* notification,
+                                                         void* subscriberData, int flags);
+
+class QEL_HOST_API QELEventSubscriber : public QELBaseUnknown {
+ public:
+  QELEventSubscriber();
+  ~QELEventSubscriber() override;
+
+  static const char* ClassName();
+  static QELMetaClass* MetaObject();
+
+  // The order of these virtual operations is part of the binary contract.
+  // Returns the subscription's handle, 0 when no subscription was made.
+  // The publisher may be null.
+  virtual int AddCallback(QELBaseUnknown* publisher, const char* eventName,
+                          QELSubscriberMethod method, void* subscriberData);
+  virtual HRESULT RemoveCallback(QELBaseUnknown* publisher, int handle);
+  virtual HRESULT RemoveCallbacksOn(QELBaseUnknown* publisher, const char* eventName);
+  virtual HRESULT RemoveSubscriberCallbacks();
+  virtual QELCallbackManager* GetCallbackManager();
+  virtual HRESULT AddSubscription(const GUID& interfaceId, QELBaseUnknown* publisher);
+  virtual HRESULT AddSubscription(const char* interfaceName, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveSubscriptionsOn(const GUID& interfaceId, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveSubscriptionsOn(const char* interfaceName, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveInterfaceSubscriptions(const GUID& interfaceId);
+  virtual HRESULT RemoveInterfaceSubscriptions(const char* interfaceName);
+};

@@ -1,0 +1,24 @@
+// Control over the components' class-level allocator.
+#pragma once
+
+#include <cstddef>
+
+#include "QELHostApi.h"
+
+namespace standin {
+
+class QEL_HOST_API Allocator {
+ public:
+  // The next `count` allocations give null.
+  static void FailNext(int count);
+  // The size of the last request, and how many were made since the last reset.
+  static std::size_t LastRequestedSize();
+  static long RequestCount();
+  static void Reset();
+
+  // Framework-internal.
+  static void* Allocate(std::size_t size);
+  static void Free(void* memory);
+};
+
+}  // namespace standin

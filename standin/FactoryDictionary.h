@@ -1,0 +1,30 @@
+// The factory dictionary: creation functions by class name.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QELHostApi.h"
+
+class QELBaseUnknown;
+
+namespace standin {
+
+using CreationFunction = QELBaseUnknown* (*)();
+
+class QEL_HOST_API FactoryDictionary {
+ public:
+  // The function entered under `name`, or null.
+  static void* Find(const std::string& name);
+  // Every entry, in the order the names were first entered.
+  static std::vector<std::pair<std::string, void*>> Entries();
+  // How many times any entry was made, a repeated name included.
+  static int EntriesMade();
+  static void Clear();
+
+  // Framework-internal. A name entered again maps to the newer function.
+  static void Enter(const char* name, void* function);
+};
+
+}  // namespace standin

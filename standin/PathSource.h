@@ -1,0 +1,22 @@
+// Implemented by stand-in objects that can be highlighted (framework-internal).
+#pragma once
+
+#include "QELHostApi.h"
+
+class QELPathElement;
+
+namespace standin {
+
+class QEL_HOST_API PathSource {
+ public:
+  PathSource() = default;
+  PathSource(const PathSource&) = delete;
+  PathSource& operator=(const PathSource&) = delete;
+  // A new path element carrying one reference, or null.
+  virtual QELPathElement* MakePathElement() = 0;
+
+ protected:
+  virtual ~PathSource() = default;
+};
+
+}  // namespace standin

@@ -1,0 +1,168 @@
+#include "QELBaseUnknown.h"
+
+#include <string>
+
+#include "QELMetaClass.h"
+#include "QELPathElement.h"
+#include "standin/Allocator.h"
+#include "standin/HostCall.h"
+#include "standin/MetaClassRegistry.h"
+#include "standin/ObjectRegistry.h"
+#include "standin/PathSource.h"
+#include "standin/Violations.h"
+
+using standin::Describe;
+using standin::HostCall;
+using standin::ObjectRegistry;
+
+QELBaseUnknown::QELBaseUnknown() : implementation_(this) { ObjectRegistry::Register(this); }
+
+QELBaseUnknown::~QELBaseUnknown() { ObjectRegistry::Unregister(this); }
+
+void* QELBaseUnknown::operator new(std::size_t size) noexcept {
+  const HostCall call;
+  void* memory = standin::Allocator::Allocate(size);
+  if (call.Journaled()) {
+    call.RecordFree("QELBaseUnknown::operator new", {std::to_string(size)},
+                    memory == nullptr ? "null" : "block");
+  }
+  return memory;
+}
+
+void QELBaseUnknown::operator delete(void* memory) noexcept {
+  const HostCall call;
+  if (call.Journaled()) {
+    call.RecordFree("QELBaseUnknown::operator delete", {ObjectRegistry::TakeRetiredLabel(memory)});
+  } else {
+    ObjectRegistry::TakeRetiredLabel(memory);
+  }
+  standin::Allocator::Free(memory);
+}
+
+const char* QELBaseUnknown::ClassName() { return standin::JournaledClassName("QELBaseUnknown"); }
+
+QELMetaClass* QELBaseUnknown::MetaObject() {
+  return standin::JournaledMetaObject("QELBaseUnknown", nullptr, sizeof(QELBaseUnknown));
+}
+
+HRESULT QELBaseUnknown::QueryInterface(const GUID& /*interfaceId*/, void** object) {
+  const HostCall call;
+  if (object != nullptr) {
+    *object = nullptr;
+  }
+  call.Record(this, "QueryInterface", {"iid"}, "E_NOINTERFACE");
+  return E_NOINTERFACE;
+}
+
+unsigned long QELBaseUnknown::AddRef() {
+  const HostCall call;
+  const long count = ObjectRegistry::AddReference(this);
+  if (count < 0) {
+    standin::Violations::Report("AddRef on an object that is not live");
+    return 0;
+  }
+  if (call.Journaled()) {
+    call.Record(this, "AddRef", {}, std::to_string(count));
+  }
+  return static_cast<unsigned long>(count);
+}
+
+unsigned long QELBaseUnknown::Release() {
+  const HostCall call;
+  if (call.Journaled()) {
+    // Before the count falls: the last Release frees the object and its label.
+    const long count = ObjectRegistry::ReferenceCount(this);
+    call.Record(this, "Release", {}, std::to_string(count < 1 ? count : count - 1));
+  }
+  const long count = ObjectRegistry::RemoveReference(this);
+  if (count < 0) {
+    standin::Violations::Report("Release on an object that is not live");
+    return 0;
+  }
+  if (count == 0) {
+    delete this;
+  }
+  return static_cast<unsigned long>(count);
+}
+
+HRESULT QELBaseUnknown::GetTypeInfoCount(unsigned int* count) {
+  if (count != nullptr) {
+    *count = 0;
+  }
+  return S_OK;
+}
+
+HRESULT QELBaseUnknown::GetTypeInfo(unsigned int /*index*/, unsigned long /*locale*/,
+                                    void** typeInfo) {
+  if (typeInfo != nullptr) {
+    *typeInfo = nullptr;
+  }
+  return E_NOTIMPL;
+}
+
+HRESULT QELBaseUnknown::GetIDsOfNames(const GUID& /*interfaceId*/, char** /*names*/,
+                                      unsigned int /*count*/, unsigned long /*locale*/,
+                                      long* /*dispatchIds*/) {
+  return E_NOTIMPL;
+}
+
+HRESULT QELBaseUnknown::Invoke(long /*dispatchId*/, const GUID& /*interfaceId*/,
+                               unsigned long /*locale*/, unsigned short /*flags*/,
+                               void* /*parameters*/, void* /*result*/, void* /*exceptionInfo*/,
+                               unsigned int* /*argumentError*/) {
+  return E_NOTIMPL;
+}
+
+HRESULT QELBaseUnknown::QueryInterface(const char* interfaceName, void** object) {
+  const HostCall call;
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  *object = nullptr;
+  HRESULT status = E_NOINTERFACE;
+  if (IsAKindOf(interfaceName) != 0) {
+    *object = this;
+    AddRef();
+    status = S_OK;
+  }
+  call.Record(this, "QueryInterface", {standin::Quote(interfaceName)},
+              standin::StatusText(status));
+  return status;
+}
+
+QELMetaClass* QELBaseUnknown::GetMetaObject() const { return QELBaseUnknown::MetaObject(); }
+
+const char* QELBaseUnknown::GetMetaName() const { return GetMetaObject()->GetMetaName(); }
+
+int QELBaseUnknown::IsAKindOf(const char* className) const {
+  const HostCall call;
+  const int answer = GetMetaObject()->IsAKindOf(className);
+  if (call.Journaled()) {
+    call.Record(this, "IsAKindOf", {standin::Quote(className)}, std::to_string(answer));
+  }
+  return answer;
+}
+
+QELBaseUnknown* QELBaseUnknown::GetImpl() { return implementation_; }
+
+void QELBaseUnknown::SetImpl(QELBaseUnknown* implementation) {
+  implementation_ = implementation == nullptr ? this : implementation;
+}
+
+int QELBaseUnknown::IsNull() const { return 0; }
+
+int QELBaseUnknown::IsEqual(const QELBaseUnknown* other) const { return other == this ? 1 : 0; }
+
+HRESULT QELBaseUnknown::ChangeComponentState(int /*state*/) { return S_OK; }
+
+QELPathElement* QELBaseUnknown::GetPathElement() {
+  const HostCall call;
+  QELPathElement* path = nullptr;
+  if (auto* source = dynamic_cast<standin::PathSource*>(this)) {
+    path = source->MakePathElement();
+  }
+  if (call.Journaled()) {
+    call.Record(this, "GetPathElement", {}, Describe(path));
+  }
+  return path;
+}

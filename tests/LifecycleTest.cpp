@@ -1,0 +1,167 @@
+// What the command takes from the editor when it is made, and how it gives
+// it all back when the host ends it, as exact sequences of host calls.
+#include <gtest/gtest.h>
+
+#include "QELPrtTRCrossHighlightCmd.h"
+#include "standin/CurrentEditor.h"
+#include "standin/ObjectRegistry.h"
+#include "standin/QELCallbackManager.h"
+#include "standin/StandIn.h"
+#include "support/HostWorld.h"
+
+namespace {
+
+using testsupport::JournalOf;
+
+using standin::ObjectRegistry;
+using Lines = std::vector<std::string>;
+
+const std::string Cmd = testsupport::CommandLabel();
+
+Lines Construction(const Lines& fromEditor, const std::string& publisher, int handle) {
+  Lines lines = {
+      "QELBaseUnknown::operator new(" + std::to_string(sizeof(QELPrtTRCrossHighlightCmd)) +
+          ") -> block",
+      Cmd + ".QELCommand(\"QELPrtTRCrossHighlightCmd\", 3)",
+      "paths#1.QELListPtrQELPathElement(0)",
+  };
+  lines.insert(lines.end(), fromEditor.begin(), fromEditor.end());
+  lines.push_back("QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"");
+  lines.push_back(Cmd + ".AddCallback(" + publisher +
+                  ", \"QELCSOChangeNotification\", method, null) -> " + std::to_string(handle));
+  return lines;
+}
+
+struct Arrangement {
+  const char* name;
+  bool editor;
+  bool selectionSet;
+  bool highlightSet;
+  bool refuseSubscription;
+  Lines construction;
+  Lines release;  // the release steps
+};
+
+std::vector<Arrangement> Arrangements() {
+  const Lines emptyList = {"paths#1.Size() -> 0", "paths#1.RemoveAll(1)"};
+  auto with = [](Lines lines, const Lines& tail) {
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+  };
+  return {
+      {"both sets", true, true, true, false,
+       Construction({"QELFrmEditor::GetCurrentEditor() -> editor",
+                     "editor.GetSelectionSet() -> selection", "selection.AddRef() -> 2",
+                     "editor.GetHighlightSet() -> highlight", "highlight.AddRef() -> 2"},
+                    "selection", 1),
+       with({Cmd + ".RemoveCallback(selection, 1) -> S_OK", "selection.Release() -> 1",
+             "highlight.Release() -> 1"},
+            emptyList)},
+      {"no current editor", false, true, true, false,
+       Construction({"QELFrmEditor::GetCurrentEditor() -> null"}, "null", 1),
+       with({Cmd + ".RemoveCallback(null, 1) -> S_OK"}, emptyList)},
+      {"no selection set", true, false, true, false,
+       Construction({"QELFrmEditor::GetCurrentEditor() -> editor",
+                     "editor.GetSelectionSet() -> null", "editor.GetHighlightSet() -> highlight",
+                     "highlight.AddRef() -> 2"},
+                    "null", 1),
+       with({Cmd + ".RemoveCallback(null, 1) -> S_OK", "highlight.Release() -> 1"}, emptyList)},
+      {"no highlight set", true, true, false, false,
+       Construction({"QELFrmEditor::GetCurrentEditor() -> editor",
+                     "editor.GetSelectionSet() -> selection", "selection.AddRef() -> 2",
+                     "editor.GetHighlightSet() -> null"},
+                    "selection", 1),
+       with({Cmd + ".RemoveCallback(selection, 1) -> S_OK", "selection.Release() -> 1"},
+            emptyList)},
+      {"AddCallback gives 0", true, true, true, true,
+       Construction({"QELFrmEditor::GetCurrentEditor() -> editor",
+                     "editor.GetSelectionSet() -> selection", "selection.AddRef() -> 2",
+                     "editor.GetHighlightSet() -> highlight", "highlight.AddRef() -> 2"},
+                    "selection", 0),
+       with({"selection.Release() -> 1", "highlight.Release() -> 1"}, emptyList)},
+  };
+}
+
+class Lifecycle : public testsupport::HostWorld {
+ protected:
+  void Arrange(const Arrangement& setup) {
+    if (!setup.selectionSet) {
+      editor->SetSelectionSet(nullptr);
+    }
+    if (!setup.highlightSet) {
+      editor->SetHighlightSet(nullptr);
+    }
+    standin::SetCurrentEditor(setup.editor ? editor : nullptr);
+    QELCallbackManager::Instance().RefuseSubscriptions(setup.refuseSubscription);
+  }
+};
+
+TEST_F(Lifecycle, EachHeldSetHasOneReferenceMoreWhileTheCommandLives) {
+  for (const Arrangement& setup : Arrangements()) {
+    SCOPED_TRACE(setup.name);
+    Arrange(setup);
+    QELBaseUnknown* command = CreateCommand();
+    const bool holds = setup.editor;
+    EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), holds && setup.selectionSet ? 2 : 1);
+    EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), holds && setup.highlightSet ? 2 : 1);
+    EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(),
+              setup.refuseSubscription ? 0U : 1U);
+    EndCommand(command);
+    EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
+    EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
+    EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), 0U);
+    editor->SetSelectionSet(selection);
+    editor->SetHighlightSet(highlight);
+    standin::Reset();
+    standin::AssociativeHighlight::Register(associations);
+    standin::SetCurrentEditor(editor);
+  }
+}
+
+// Each setup torn down in the three ways the host may end a command.
+TEST_F(Lifecycle, TeardownGivesBackExactlyWhatConstructionTook) {
+  enum Ending { DelayedThenDeleted, DeletedAlone, DelayedTwice };
+  for (const Arrangement& setup : Arrangements()) {
+    for (Ending ending : {DelayedThenDeleted, DeletedAlone, DelayedTwice}) {
+      SCOPED_TRACE(std::string(setup.name) + ", ending " + std::to_string(ending));
+      standin::Reset();
+      standin::AssociativeHighlight::Register(associations);
+      Arrange(setup);
+      QELBaseUnknown* command = nullptr;
+      EXPECT_EQ(JournalOf([&] { command = CreateCommand(); }), setup.construction);
+      const Lines base = {Cmd + ".QELCommand::RequestDelayedDestruction()"};
+      const Lines emptyAgain = {"paths#1.Size() -> 0", "paths#1.RemoveAll(1)"};
+      const Lines freed = {"QELBaseUnknown::operator delete(" + Cmd + ")"};
+      auto join = [](std::initializer_list<Lines> parts) {
+        Lines all;
+        for (const Lines& part : parts) {
+          all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+      };
+      switch (ending) {
+        case DelayedThenDeleted:
+          EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }),
+                    join({setup.release, base}));
+          EXPECT_EQ(JournalOf([&] { delete command; }), join({emptyAgain, freed}));
+          break;
+        case DeletedAlone:
+          EXPECT_EQ(JournalOf([&] { delete command; }), join({setup.release, freed}));
+          break;
+        case DelayedTwice:
+          EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }),
+                    join({setup.release, base}));
+          EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }),
+                    join({emptyAgain, base}));
+          delete command;
+          break;
+      }
+      EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
+      EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
+      editor->SetSelectionSet(selection);
+      editor->SetHighlightSet(highlight);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// A small editor world on the stand-in host, with the plug-in freshly loaded:
+// an editor with a selection set, a highlight set and a command selector
+// whose active command is "Select", and model elements made on demand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QELCommand.h"
+#include "loader/PluginLibrary.h"
+#include "standin/AssociativeHighlight.h"
+#include "standin/CommandSelector.h"
+#include "standin/Editor.h"
+#include "standin/HighlightSet.h"
+#include "standin/ModelElement.h"
+#include "standin/SelectionSet.h"
+
+namespace testsupport {
+
+// The plug-in file, next to the test executable.
+std::string PluginPath();
+
+// The label the stand-in gives the n-th cross-highlight command of a test.
+std::string CommandLabel(int number = 1);
+
+// The journal of host calls made while `step` runs.
+std::vector<std::string> JournalOf(const std::function<void()>& step);
+
+class HostWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Through the factory-dictionary entry, as the host does.
+  QELBaseUnknown* CreateCommand();
+  // As the host ends a command: RequestDelayedDestruction, then deletion.
+  static void EndCommand(QELBaseUnknown* command);
+  static void RequestDelayedDestruction(QELBaseUnknown* command);
+
+  // The model element of that name, made on first use.
+  standin::ModelElement* Element(const std::string& name);
+  std::vector<QELBaseUnknown*> Elements(const std::vector<std::string>& names);
+  // The associates the service gives for `name`; "null" stands for a null entry.
+  void Associate(const std::string& name, const std::vector<std::string>& associates);
+  // "name xcount" for each highlighted object, in the order they came in.
+  std::vector<std::string> Highlighted() const;
+
+  std::unique_ptr<loader::PluginLibrary> plugin;
+  standin::Editor* editor = nullptr;
+  standin::SelectionSet* selection = nullptr;
+  standin::HighlightSet* highlight = nullptr;
+  standin::CommandSelector* selector = nullptr;
+  QELCommand* selectCommand = nullptr;
+  QELCommand* otherCommand = nullptr;
+  std::shared_ptr<standin::AssociationTable> associations;
+
+ private:
+  std::map<std::string, standin::ModelElement*> elements_;
+  std::vector<QELBaseUnknown*> world_;
+};
+
+}  // namespace testsupport
