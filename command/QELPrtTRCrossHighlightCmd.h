@@ -14,6 +14,8 @@ class QELPrtTRCrossHighlightCmd : public QELCommand {
   QELPrtTRCrossHighlightCmd();
   QELPrtTRCrossHighlightCmd(const QELPrtTRCrossHighlightCmd&) = delete;
   QELPrtTRCrossHighlightCmd& operator=(const QELPrtTRCrossHighlightCmd&) = delete;
+  QELPrtTRCrossHighlightCmd(QELPrtTRCrossHighlightCmd&&) = delete;
+  QELPrtTRCrossHighlightCmd& operator=(QELPrtTRCrossHighlightCmd&&) = delete;
   ~QELPrtTRCrossHighlightCmd() override;
 
   // Class identity: the same for every instance.

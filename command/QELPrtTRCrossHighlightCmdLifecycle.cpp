@@ -23,10 +23,9 @@ QELPrtTRCrossHighlightCmd::QELPrtTRCrossHighlightCmd()
     }
   }
   // Subscribed even without a selection set, so that teardown is the same on every path.
-  callbackId = AddCallback(selectionSet, QELCSOChangeNotification::ClassName(),
-                           static_cast<QELSubscriberMethod>(
-                               &QELPrtTRCrossHighlightCmd::OnSelectionChanged),
-                           nullptr);
+  callbackId = AddCallback(
+      selectionSet, QELCSOChangeNotification::ClassName(),
+      static_cast<QELSubscriberMethod>(&QELPrtTRCrossHighlightCmd::OnSelectionChanged), nullptr);
 }
 
 QELPrtTRCrossHighlightCmd::~QELPrtTRCrossHighlightCmd() { ReleaseAll(); }

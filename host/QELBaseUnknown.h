@@ -37,8 +37,8 @@ class QEL_HOST_API QELBaseUnknown {
   virtual HRESULT GetIDsOfNames(const GUID& interfaceId, char** names, unsigned int count,
                                 unsigned long locale, long* dispatchIds);
   virtual HRESULT Invoke(long dispatchId, const GUID& interfaceId, unsigned long locale,
-                         unsigned short flags, void* parameters, void* result,
-                         void* exceptionInfo, unsigned int* argumentError);
+                         unsigned short flags, void* parameters, void* result, void* exceptionInfo,
+                         unsigned int* argumentError);
   virtual HRESULT QueryInterface(const char* interfaceName, void** object);
   virtual ~QELBaseUnknown();
   virtual QELMetaClass* GetMetaObject() const;

@@ -11,8 +11,8 @@ class QELNotification;
 // Called once per notification: event name, publisher, the notification,
 // the data given at subscription, and the delivery flags.
 typedef void (QELEventSubscriber::*QELSubscriberMethod)(const char* eventName, void* publisher,
-                                                         QELNotification* notification,
-                                                         void* subscriberData, int flags);
+                                                        QELNotification* notification,
+                                                        void* subscriberData, int flags);
 
 class QEL_HOST_API QELEventSubscriber : public QELBaseUnknown {
  public:

@@ -6,6 +6,5 @@
 #include "QELMetaClass.h"
 
 QEL_HOST_API QELMetaClass* fct_RetrieveMetaObject(const char* className, ENUMTypeOfClass kind,
-                                                  QELMetaClass* base,
-                                                  const char* extendedClassName,
+                                                  QELMetaClass* base, const char* extendedClassName,
                                                   const char* frameworkName, long instanceSize);

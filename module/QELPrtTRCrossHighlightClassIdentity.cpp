@@ -11,10 +11,9 @@ QELMetaClass* CrossHighlightMetaClass = nullptr;
 QELMetaClass* RetrieveCrossHighlightMetaClass() {
   if (CrossHighlightMetaClass == nullptr) {
     QELMetaClass* base = QELCommand::MetaObject();
-    CrossHighlightMetaClass =
-        fct_RetrieveMetaObject("QELPrtTRCrossHighlightCmd", QELTypeOfClassImplementation, base,
-                               "QELNull", "KarvelUI",
-                               static_cast<long>(sizeof(QELPrtTRCrossHighlightCmd)));
+    CrossHighlightMetaClass = fct_RetrieveMetaObject(
+        "QELPrtTRCrossHighlightCmd", QELTypeOfClassImplementation, base, "QELNull", "KarvelUI",
+        static_cast<long>(sizeof(QELPrtTRCrossHighlightCmd)));
   }
   return CrossHighlightMetaClass;
 }

@@ -8,8 +8,7 @@
 namespace {
 // Made while the loader loads the module; never withdrawn.
 const QELFillDictionary CrossHighlightFactoryEntry(
-    "QELPrtTRCrossHighlightCmd",
-    reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
+    "QELPrtTRCrossHighlightCmd", reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
 }  // namespace
 
 QELBaseUnknown* fctCreateQELPrtTRCrossHighlightCmd() {

@@ -32,8 +32,7 @@ HRESULT AssociativeHighlight::QueryInterface(const GUID& interfaceId, void** obj
   return status;
 }
 
-HRESULT AssociativeHighlight::GetAssociatedElements(QELBaseUnknown* element,
-                                                    QELSO** associated) {
+HRESULT AssociativeHighlight::GetAssociatedElements(QELBaseUnknown* element, QELSO** associated) {
   const HostCall call;
   HRESULT status = S_OK;
   if (associated == nullptr) {
@@ -50,9 +49,9 @@ HRESULT AssociativeHighlight::GetAssociatedElements(QELBaseUnknown* element,
     }
   }
   if (call.Journaled()) {
-    call.Record(this, "GetAssociatedElements", {Describe(element), "&set"},
-                StatusText(status) + ", " +
-                    Describe(associated == nullptr ? nullptr : *associated));
+    call.Record(
+        this, "GetAssociatedElements", {Describe(element), "&set"},
+        StatusText(status) + ", " + Describe(associated == nullptr ? nullptr : *associated));
   }
   return status;
 }

@@ -6,7 +6,9 @@
 
 namespace standin {
 
-CommandSelector::CommandSelector(const std::string& label) { ObjectRegistry::SetLabel(this, label); }
+CommandSelector::CommandSelector(const std::string& label) {
+  ObjectRegistry::SetLabel(this, label);
+}
 
 QELCommand* CommandSelector::GetActivatedCommand() const {
   const HostCall call;

@@ -64,8 +64,7 @@ std::string Identifier(const GUID& id) {
 }
 }  // namespace
 
-HRESULT QELInstantiateComponent(const char* componentName, const GUID& interfaceId,
-                                void** object) {
+HRESULT QELInstantiateComponent(const char* componentName, const GUID& interfaceId, void** object) {
   const standin::HostCall call;
   HRESULT status = E_FAIL;
   if (object != nullptr) {

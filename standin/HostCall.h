@@ -19,7 +19,8 @@ class HostCall {
   bool Journaled() const noexcept { return journaled_; }
 
   // "object.operation(arguments) -> result"; result may be empty.
-  void Record(const void* object, const char* operation, std::initializer_list<std::string> arguments,
+  void Record(const void* object, const char* operation,
+              std::initializer_list<std::string> arguments,
               const std::string& result = std::string()) const;
   // "operation(arguments) -> result", for static and free functions.
   void RecordFree(const char* operation, std::initializer_list<std::string> arguments,

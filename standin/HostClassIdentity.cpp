@@ -31,8 +31,7 @@ QELMetaClass* QELHighlightSet::MetaObject() {
 
 const char* QELPathElement::ClassName() { return JournaledClassName("QELPathElement"); }
 QELMetaClass* QELPathElement::MetaObject() {
-  return JournaledMetaObject("QELPathElement", &QELBaseUnknown::MetaObject,
-                             sizeof(QELPathElement));
+  return JournaledMetaObject("QELPathElement", &QELBaseUnknown::MetaObject, sizeof(QELPathElement));
 }
 
 const char* QELCommandSelector::ClassName() { return JournaledClassName("QELCommandSelector"); }

@@ -95,7 +95,8 @@ std::string StatusText(long status) {
       return "E_POINTER";
     default: {
       char text[16];
-      std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(status) & 0xffffffffUL);
+      std::snprintf(text, sizeof text, "0x%08lx",
+                    static_cast<unsigned long>(status) & 0xffffffffUL);
       return text;
     }
   }

@@ -46,9 +46,9 @@ const char* JournaledClassName(const char* className) {
 QELMetaClass* JournaledMetaObject(const char* className, QELMetaClass* (*base)(),
                                   long instanceSize) {
   const HostCall call;
-  QELMetaClass* meta = RetrieveMetaClass(className, QELTypeOfClassImplementation,
-                                         base == nullptr ? nullptr : base(), "QELNull",
-                                         "StandInHost", instanceSize);
+  QELMetaClass* meta =
+      RetrieveMetaClass(className, QELTypeOfClassImplementation, base == nullptr ? nullptr : base(),
+                        "QELNull", "StandInHost", instanceSize);
   if (call.Journaled()) {
     call.RecordFree((std::string(className) + "::MetaObject").c_str(), {}, Describe(meta));
   }

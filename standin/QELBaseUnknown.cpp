@@ -125,8 +125,7 @@ HRESULT QELBaseUnknown::QueryInterface(const char* interfaceName, void** object)
     AddRef();
     status = S_OK;
   }
-  call.Record(this, "QueryInterface", {standin::Quote(interfaceName)},
-              standin::StatusText(status));
+  call.Record(this, "QueryInterface", {standin::Quote(interfaceName)}, standin::StatusText(status));
   return status;
 }
 

@@ -52,13 +52,9 @@ QELString& QELCommand::GetName() {
 
 void QELCommand::SetName(const QELString& name) { name_ = name; }
 
-int QELCommand::Activate(QELCommand* /*previous*/, QELNotification* /*notification*/) {
-  return 1;
-}
+int QELCommand::Activate(QELCommand* /*previous*/, QELNotification* /*notification*/) { return 1; }
 
-int QELCommand::Desactivate(QELCommand* /*next*/, QELNotification* /*notification*/) {
-  return 1;
-}
+int QELCommand::Desactivate(QELCommand* /*next*/, QELNotification* /*notification*/) { return 1; }
 
 int QELCommand::Cancel(QELCommand* /*next*/, QELNotification* /*notification*/) {
   state_ = Ended;
@@ -67,8 +63,7 @@ int QELCommand::Cancel(QELCommand* /*next*/, QELNotification* /*notification*/) 
 
 int QELCommand::AnalyseNotification(QELNotification* /*notification*/) { return 0; }
 
-int QELCommand::SendCommandSpecificObject(const char* /*objectKind*/,
-                                          QELBaseUnknown* /*object*/) {
+int QELCommand::SendCommandSpecificObject(const char* /*objectKind*/, QELBaseUnknown* /*object*/) {
   return 0;
 }
 

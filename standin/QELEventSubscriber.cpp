@@ -32,8 +32,8 @@ QELMetaClass* QELEventSubscriber::MetaObject() {
 int QELEventSubscriber::AddCallback(QELBaseUnknown* publisher, const char* eventName,
                                     QELSubscriberMethod method, void* subscriberData) {
   const HostCall call;
-  const int handle = QELCallbackManager::Instance().Subscribe(this, publisher, eventName, method,
-                                                              subscriberData);
+  const int handle =
+      QELCallbackManager::Instance().Subscribe(this, publisher, eventName, method, subscriberData);
   if (call.Journaled()) {
     call.Record(this, "AddCallback",
                 {Describe(publisher), standin::Quote(eventName),

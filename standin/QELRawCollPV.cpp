@@ -38,8 +38,8 @@ void* QELRawCollPV::operator[](int position) const {
   if (position >= 1 && position <= size_) {
     entry = entries_[position - 1];
   } else {
-    standin::Violations::Report(Describe(this) + "[" + std::to_string(position) +
-                                "] outside 1.." + std::to_string(size_));
+    standin::Violations::Report(Describe(this) + "[" + std::to_string(position) + "] outside 1.." +
+                                std::to_string(size_));
   }
   if (call.Journaled()) {
     call.Record(this, "operator[]", {std::to_string(position)}, Describe(entry));

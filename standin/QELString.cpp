@@ -40,8 +40,8 @@ int QELString::operator==(const QELString& other) const {
   const int equal =
       (length_ == other.length_ && std::memcmp(text_, other.text_, length_) == 0) ? 1 : 0;
   if (call.Journaled()) {
-    call.RecordFree("QELString::operator==",
-                    {standin::Quote(text_), standin::Quote(other.text_)}, std::to_string(equal));
+    call.RecordFree("QELString::operator==", {standin::Quote(text_), standin::Quote(other.text_)},
+                    std::to_string(equal));
   }
   return equal;
 }

@@ -62,8 +62,7 @@ void SelectionSet::Publish() {
   const HostCall quiet;
   auto* notification = new QELCSOChangeNotification();
   ObjectRegistry::SetLabel(notification, ObjectRegistry::NextLabel("notification"));
-  QELCallbackManager::Instance().Publish(this, QELCSOChangeNotification::ClassName(),
-                                         notification);
+  QELCallbackManager::Instance().Publish(this, QELCSOChangeNotification::ClassName(), notification);
   notification->Release();
 }
 

@@ -72,8 +72,14 @@ TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) 
   // GetMetaName gives the second word of the record, unchanged.
   const void* secondWord = reinterpret_cast<const void* const*>(meta)[1];
 
-  const char* const kinds[] = {"QELPrtTRCrossHighlightCmd", "QELCommand", "QELEventSubscriber",
-                               "QELBaseUnknown", "QELCSO", "QELNotification", "Select", ""};
+  const char* const kinds[] = {"QELPrtTRCrossHighlightCmd",
+                               "QELCommand",
+                               "QELEventSubscriber",
+                               "QELBaseUnknown",
+                               "QELCSO",
+                               "QELNotification",
+                               "Select",
+                               ""};
   for (QELBaseUnknown* object : {withEditor, withoutEditor}) {
     EXPECT_EQ(object->GetMetaObject(), meta);
     EXPECT_EQ(static_cast<const void*>(object->GetMetaName()), secondWord);

@@ -36,9 +36,9 @@ TEST_F(Creation, AFailedAllocationGivesNullAndNothingElseHappens) {
   QELBaseUnknown* command = reinterpret_cast<QELBaseUnknown*>(1);
   const auto journal = JournalOf([&] { command = CreateCommand(); });
   EXPECT_EQ(command, nullptr);
-  const std::vector<std::string> expected = {
-      "QELBaseUnknown::operator new(" + std::to_string(sizeof(QELPrtTRCrossHighlightCmd)) +
-      ") -> null"};
+  const std::vector<std::string> expected = {"QELBaseUnknown::operator new(" +
+                                             std::to_string(sizeof(QELPrtTRCrossHighlightCmd)) +
+                                             ") -> null"};
   EXPECT_EQ(journal, expected);
   EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), 0U);
 }

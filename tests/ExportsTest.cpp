@@ -22,8 +22,8 @@ TEST(Exports, TheBuiltFileExportsExactlyTheTwoFunctions) {
 // The reader sees extra names where there are some: the framework exports many.
 TEST(Exports, TheReaderSeesEveryExportOfALibraryThatHasMore) {
   std::string error;
-  const std::vector<std::string> names = testsupport::ExportedNames(
-      loader::ExecutableDirectory() + QEL_FRAMEWORK_FILE_NAME, error);
+  const std::vector<std::string> names =
+      testsupport::ExportedNames(loader::ExecutableDirectory() + QEL_FRAMEWORK_FILE_NAME, error);
   EXPECT_EQ(error, "");
   EXPECT_GT(names.size(), 20U);
   // C++ names, decorated: look for the plain name inside.

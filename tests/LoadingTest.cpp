@@ -52,8 +52,8 @@ TEST(Loading, TheMarkerAnswersOneAndCallsNothing) {
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;
-  auto marker = reinterpret_cast<int (*)()>(
-      plugin->Symbol("ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight"));
+  auto marker =
+      reinterpret_cast<int (*)()>(plugin->Symbol("ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight"));
   ASSERT_NE(marker, nullptr);
   const auto journal = testsupport::JournalOf([&] {
     EXPECT_EQ(marker(), 1);

@@ -32,16 +32,16 @@ struct Slot {
 // destructor's two slots sit between QueryInterface by name and GetMetaObject.
 std::vector<Slot> DeclaredSlots() {
   return {
-      {"QueryInterface(iid)", SlotOf(static_cast<HRESULT (Cmd::*)(const GUID&, void**)>(
-                                  &Cmd::QueryInterface)), false},
+      {"QueryInterface(iid)",
+       SlotOf(static_cast<HRESULT (Cmd::*)(const GUID&, void**)>(&Cmd::QueryInterface)), false},
       {"AddRef", SlotOf(&Cmd::AddRef), false},
       {"Release", SlotOf(&Cmd::Release), false},
       {"GetTypeInfoCount", SlotOf(&Cmd::GetTypeInfoCount), false},
       {"GetTypeInfo", SlotOf(&Cmd::GetTypeInfo), false},
       {"GetIDsOfNames", SlotOf(&Cmd::GetIDsOfNames), false},
       {"Invoke", SlotOf(&Cmd::Invoke), false},
-      {"QueryInterface(name)", SlotOf(static_cast<HRESULT (Cmd::*)(const char*, void**)>(
-                                   &Cmd::QueryInterface)), false},
+      {"QueryInterface(name)",
+       SlotOf(static_cast<HRESULT (Cmd::*)(const char*, void**)>(&Cmd::QueryInterface)), false},
       {"~ (complete)", 8, true},
       {"~ (deleting)", 9, true},
       {"GetMetaObject", SlotOf(&Cmd::GetMetaObject), true},
@@ -57,16 +57,20 @@ std::vector<Slot> DeclaredSlots() {
       {"RemoveCallbacksOn", SlotOf(&Cmd::RemoveCallbacksOn), false},
       {"RemoveSubscriberCallbacks", SlotOf(&Cmd::RemoveSubscriberCallbacks), false},
       {"GetCallbackManager", SlotOf(&Cmd::GetCallbackManager), false},
-      {"AddSubscription(iid)", SlotOf(static_cast<HRESULT (Cmd::*)(const GUID&, QELBaseUnknown*)>(
-                                   &Cmd::AddSubscription)), false},
-      {"AddSubscription(name)", SlotOf(static_cast<HRESULT (Cmd::*)(const char*, QELBaseUnknown*)>(
-                                    &Cmd::AddSubscription)), false},
+      {"AddSubscription(iid)",
+       SlotOf(static_cast<HRESULT (Cmd::*)(const GUID&, QELBaseUnknown*)>(&Cmd::AddSubscription)),
+       false},
+      {"AddSubscription(name)",
+       SlotOf(static_cast<HRESULT (Cmd::*)(const char*, QELBaseUnknown*)>(&Cmd::AddSubscription)),
+       false},
       {"RemoveSubscriptionsOn(iid)",
        SlotOf(static_cast<HRESULT (Cmd::*)(const GUID&, QELBaseUnknown*)>(
-           &Cmd::RemoveSubscriptionsOn)), false},
+           &Cmd::RemoveSubscriptionsOn)),
+       false},
       {"RemoveSubscriptionsOn(name)",
        SlotOf(static_cast<HRESULT (Cmd::*)(const char*, QELBaseUnknown*)>(
-           &Cmd::RemoveSubscriptionsOn)), false},
+           &Cmd::RemoveSubscriptionsOn)),
+       false},
       {"RemoveInterfaceSubscriptions(iid)",
        SlotOf(static_cast<HRESULT (Cmd::*)(const GUID&)>(&Cmd::RemoveInterfaceSubscriptions)),
        false},

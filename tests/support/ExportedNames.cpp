@@ -46,9 +46,10 @@ std::vector<std::string> ElfNames(const Bytes& file, std::string& error) {
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
     std::uint64_t entrySize = 0;
-    if (!Read(file, header + 4, type) || type != DynamicSymbols || !Read(file, header + 0x28, link) ||
-        !Read(file, header + 0x18, offset) || !Read(file, header + 0x20, size) ||
-        !Read(file, header + 0x38, entrySize) || entrySize == 0) {
+    if (!Read(file, header + 4, type) || type != DynamicSymbols ||
+        !Read(file, header + 0x28, link) || !Read(file, header + 0x18, offset) ||
+        !Read(file, header + 0x20, size) || !Read(file, header + 0x38, entrySize) ||
+        entrySize == 0) {
       continue;
     }
     std::uint64_t stringsAt = 0;
