@@ -164,4 +164,29 @@ TEST_F(Lifecycle, TeardownGivesBackExactlyWhatConstructionTook) {
   }
 }
 
+// Held path elements are given back one by one, nulls passed over, after the
+// sets and before the base operation; nothing is taken out of the highlight.
+TEST_F(Lifecycle, TeardownReleasesEachHeldPathAndLeavesTheHighlight) {
+  Associate("A", {"X", "Y", "Z"});
+  Element("Y")->SetHasPath(false);
+  QELBaseUnknown* command = CreateCommand();
+  selection->Replace(Elements({"A"}));
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(Element("X")), 2) << "held through its path";
+  const Lines expected = {Cmd + ".RemoveCallback(selection, 1) -> S_OK",
+                          "selection.Release() -> 1",
+                          "highlight.Release() -> 1",
+                          "paths#1.Size() -> 3",
+                          "paths#1.operator[](1) -> path(X)",
+                          "path(X).Release() -> 0",
+                          "paths#1.operator[](2) -> null",
+                          "paths#1.operator[](3) -> path(Z)",
+                          "path(Z).Release() -> 0",
+                          "paths#1.RemoveAll(1)",
+                          Cmd + ".QELCommand::RequestDelayedDestruction()"};
+  EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }), expected);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(Element("X")), 1);
+  EXPECT_EQ(Highlighted(), (Lines{"X x1", "Y x1", "Z x1"}));
+  delete command;
+}
+
 }  // namespace

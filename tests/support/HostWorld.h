@@ -32,7 +32,7 @@ std::string CommandLabel(int number = 1);
 std::vector<std::string> JournalOf(const std::function<void()>& step);
 
 class HostWorld : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
