@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every check: formatting, the g++ and clang builds with their tests,
-# and clang-tidy over the plug-in's sources.
+# the tests again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, and clang-tidy over the plug-in's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-for preset in gcc clang; do
+for preset in gcc clang sanitize; do
   echo "== build and test: $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
