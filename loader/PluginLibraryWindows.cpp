@@ -4,7 +4,8 @@
 
 namespace loader {
 namespace {
-std::string LastErrorText() {
+// The system's own words for the last error; "%1" in them stands for the file.
+std::string LastErrorText(const std::string& path) {
   const DWORD code = GetLastError();
   char* text = nullptr;
   FormatMessageA(
@@ -15,14 +16,24 @@ std::string LastErrorText() {
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
     message.pop_back();
   }
+  for (std::size_t at = message.find("%1"); at != std::string::npos;
+       at = message.find("%1", at + path.size())) {
+    message.replace(at, 2, path);
+  }
   return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 }  // namespace
 
 std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::string& path, std::string& error) {
+  // A file that is no DLL gives an error here, never a message box.
+  DWORD previousMode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
   HMODULE handle = LoadLibraryA(path.c_str());
   if (handle == nullptr) {
-    error = LastErrorText();
+    error = LastErrorText(path);
+  }
+  SetThreadErrorMode(previousMode, nullptr);
+  if (handle == nullptr) {
     return nullptr;
   }
   return std::unique_ptr<PluginLibrary>(new PluginLibrary(path, handle));

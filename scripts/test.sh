@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every check: formatting, the g++ and clang builds with their tests,
 # the tests again under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer, and clang-tidy over the plug-in's sources.
+# UndefinedBehaviorSanitizer, clang-tidy over the plug-in's sources, the
+# Linux package, and the Windows build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,17 @@ done
 
 echo "== clang-tidy: module/ and command/"
 clang-tidy --quiet -p build/gcc module/*.cpp command/*.cpp
+
+echo "== package: gcc"
+bash scripts/check-package.sh build/gcc linux
+
+# The Windows build needs MinGW-w64's g++ and Wine; without them it is skipped, loudly.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null &&
+   command -v wineserver >/dev/null; then
+  echo "== build, test under Wine and package: windows"
+  bash scripts/test-windows.sh build/windows
+else
+  echo "== windows: SKIPPED: x86_64-w64-mingw32-g++-posix or wine is missing."
+  echo "   To build the Windows DLLs and run the tests under Wine, install the Debian packages"
+  echo "   g++-mingw-w64-x86-64-posix, wine64 and wine."
+fi

@@ -16,11 +16,11 @@ void HighlightSet::Insert(QELBaseUnknown* object) {
   if (object == nullptr) {
     Violations::Report(Describe(this) + ".Insert(null)");
   } else {
-    auto [position, inserted] = entries_.try_emplace(object, Entry{0, arrivals_});
+    auto [entry, inserted] = entries_.Insert(object);
     if (inserted) {
-      ++arrivals_;
+      *entry = Entry{0, arrivals_++};
     }
-    ++position->second.count;
+    ++entry->count;
     ++pendingInsertions_;
   }
   if (call.Journaled()) {
@@ -40,11 +40,11 @@ void HighlightSet::EndInsertions() {
 void HighlightSet::Remove(QELPathElement* path) {
   const HostCall call;
   const QELBaseUnknown* leaf = path == nullptr ? nullptr : path->GetLeaf();
-  auto found = entries_.find(leaf);
-  if (found == entries_.end()) {
+  Entry* found = leaf == nullptr ? nullptr : entries_.Find(leaf);
+  if (found == nullptr) {
     Violations::Report(Describe(this) + ".Remove(" + Describe(path) + ") of nothing highlighted");
-  } else if (--found->second.count == 0) {
-    entries_.erase(found);
+  } else if (--found->count == 0) {
+    entries_.Erase(leaf);
   }
   if (call.Journaled()) {
     call.Record(this, "Remove", {Describe(path)});
@@ -52,22 +52,27 @@ void HighlightSet::Remove(QELPathElement* path) {
 }
 
 int HighlightSet::CountOf(const QELBaseUnknown* object) const {
-  auto found = entries_.find(object);
-  return found == entries_.end() ? 0 : found->second.count;
+  const Entry* found = object == nullptr ? nullptr : entries_.Find(object);
+  return found == nullptr ? 0 : found->count;
 }
 
 std::vector<std::pair<const QELBaseUnknown*, int>> HighlightSet::Entries() const {
-  std::vector<std::pair<const QELBaseUnknown*, long long>> arrived;
-  arrived.reserve(entries_.size());
-  for (const auto& [object, entry] : entries_) {
-    arrived.emplace_back(object, entry.arrival);
-  }
+  struct Arrived {
+    long long arrival;
+    const QELBaseUnknown* object;
+    int count;
+  };
+  std::vector<Arrived> arrived;
+  arrived.reserve(entries_.Size());
+  entries_.ForEach([&](const void* object, const Entry& entry) {
+    arrived.push_back({entry.arrival, static_cast<const QELBaseUnknown*>(object), entry.count});
+  });
   std::sort(arrived.begin(), arrived.end(),
-            [](const auto& left, const auto& right) { return left.second < right.second; });
+            [](const Arrived& left, const Arrived& right) { return left.arrival < right.arrival; });
   std::vector<std::pair<const QELBaseUnknown*, int>> entries;
   entries.reserve(arrived.size());
-  for (const auto& [object, arrival] : arrived) {
-    entries.emplace_back(object, entries_.at(object).count);
+  for (const Arrived& each : arrived) {
+    entries.emplace_back(each.object, each.count);
   }
   return entries;
 }

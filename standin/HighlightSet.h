@@ -1,15 +1,16 @@
 // A highlight set that counts insertions per object: an object inserted twice
-// leaves after two removals. Insert, Remove and look-up are amortized O(1).
+// leaves after two removals. Insert, Remove and look-up are amortized O(1),
+// and stay cheap at a million entries (standin/AddressTable.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "QELHighlightSet.h"
 #include "QELHostApi.h"
+#include "standin/AddressTable.h"
 
 namespace standin {
 
@@ -25,7 +26,7 @@ class QEL_HOST_API HighlightSet : public QELHighlightSet {
   int CountOf(const QELBaseUnknown* object) const;
   // Highlighted objects with their counts, in the order they came in.
   std::vector<std::pair<const QELBaseUnknown*, int>> Entries() const;
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return entries_.Size(); }
   int EndInsertionsCalls() const { return endInsertionsCalls_; }
   // Insertions made since the last EndInsertions.
   int PendingInsertions() const { return pendingInsertions_; }
@@ -35,7 +36,7 @@ class QEL_HOST_API HighlightSet : public QELHighlightSet {
     int count;
     long long arrival;
   };
-  std::unordered_map<const QELBaseUnknown*, Entry> entries_;
+  AddressTable<Entry> entries_;
   long long arrivals_ = 0;
   int endInsertionsCalls_ = 0;
   int pendingInsertions_ = 0;

@@ -1,4 +1,5 @@
-// Marks one host operation for the journal (framework-internal).
+// Marks one host operation for the journal: in the framework, and in the
+// components a host program adds to it.
 //
 // Only the outermost operation is journaled, so that what the framework does
 // on its own behalf inside an operation stays out of the journal.
@@ -7,9 +8,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "QELHostApi.h"
+
 namespace standin {
 
-class HostCall {
+class QEL_HOST_API HostCall {
  public:
   HostCall() noexcept;
   HostCall(const HostCall&) = delete;
@@ -43,8 +46,8 @@ class CallOut {
   int savedDepth_;
 };
 
-std::string Quote(const char* text);
+QEL_HOST_API std::string Quote(const char* text);
 // "S_OK", "E_FAIL" and the other named codes, else the value in hex.
-std::string StatusText(long status);
+QEL_HOST_API std::string StatusText(long status);
 
 }  // namespace standin

@@ -4,7 +4,8 @@
 
 namespace standin {
 
-ModelElement::ModelElement(const std::string& label) : label_(label) {
+// The label lives in the registry only: a million elements are a million copies.
+ModelElement::ModelElement(const std::string& label) {
   ObjectRegistry::SetLabel(static_cast<QELBaseUnknown*>(this), label);
 }
 
@@ -13,7 +14,8 @@ QELPathElement* ModelElement::MakePathElement() {
 }
 
 PathElement::PathElement(QELBaseUnknown* leaf) : leaf_(leaf) {
-  ObjectRegistry::SetLabel(static_cast<QELBaseUnknown*>(this), "path(" + Describe(leaf) + ")");
+  // Made for every highlighted object: the label shares the leaf's text.
+  ObjectRegistry::SetLabelFrom(static_cast<QELBaseUnknown*>(this), "path(", leaf, ")");
   leaf_->AddRef();
 }
 

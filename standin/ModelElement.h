@@ -20,7 +20,6 @@ class QEL_HOST_API ModelElement : public QELBaseUnknown, public PathSource {
   QELPathElement* MakePathElement() override;
 
  private:
-  std::string label_;
   bool hasPath_ = true;
 };
 

@@ -1,20 +1,52 @@
 #include "standin/ObjectRegistry.h"
 
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
+#include <vector>
+
+#include "standin/AddressTable.h"
+#include "standin/Journal.h"
 
 namespace standin {
 namespace {
 
+// The static text around a label made from another's.
+struct LabelFrame {
+  const char* prefix;
+  const char* suffix;
+};
+
+// A label's text is shared and never changed, so that a label made from
+// another object's costs no copy and keeps that text even after the other
+// object is relabelled or gone. Its text is only put together when asked for.
+struct Label {
+  std::shared_ptr<const std::string> text;
+  const LabelFrame* frame = nullptr;
+
+  bool Empty() const { return !text || (text->empty() && frame == nullptr); }
+  std::string Text() const {
+    if (!text) {
+      return std::string();
+    }
+    if (frame == nullptr) {
+      return *text;
+    }
+    return frame->prefix + *text + frame->suffix;
+  }
+};
+
 struct Entry {
   long references = 0;  // -1 for a labelled address that is not a component
-  std::string label;
+  Label label;
 };
 
 struct RegistryState {
-  std::unordered_map<const void*, Entry> entries;
+  AddressTable<Entry> entries;
   std::unordered_map<const void*, std::string> retired;
   std::unordered_map<std::string, int> numbering;
+  // One frame per prefix and suffix, which are static text: there are few.
+  std::vector<std::unique_ptr<LabelFrame>> frames;
 };
 
 RegistryState& State() {
@@ -23,11 +55,27 @@ RegistryState& State() {
 }
 
 Entry* FindComponent(const void* object) {
-  auto found = State().entries.find(object);
-  if (found == State().entries.end() || found->second.references < 0) {
-    return nullptr;
+  Entry* entry = State().entries.Find(object);
+  return entry == nullptr || entry->references < 0 ? nullptr : entry;
+}
+
+const LabelFrame* FrameOf(const char* prefix, const char* suffix) {
+  for (const auto& frame : State().frames) {
+    if (frame->prefix == prefix && frame->suffix == suffix) {
+      return frame.get();
+    }
   }
-  return &found->second;
+  State().frames.push_back(std::make_unique<LabelFrame>(LabelFrame{prefix, suffix}));
+  return State().frames.back().get();
+}
+
+// The entry of `object` (not null), made as a labelled address when it has none.
+Entry& LabelledEntry(const void* object) {
+  auto [entry, made] = State().entries.Insert(object);
+  if (made) {
+    entry->references = -1;
+  }
+  return *entry;
 }
 
 }  // namespace
@@ -43,30 +91,44 @@ bool ObjectRegistry::IsLive(const QELBaseUnknown* object) {
 
 std::vector<const QELBaseUnknown*> ObjectRegistry::LiveObjects() {
   std::vector<const QELBaseUnknown*> live;
-  for (const auto& [address, entry] : State().entries) {
+  State().entries.ForEach([&](const void* address, const Entry& entry) {
     if (entry.references >= 0) {
       live.push_back(static_cast<const QELBaseUnknown*>(address));
     }
-  }
+  });
   return live;
 }
 
 std::map<std::string, long> ObjectRegistry::CountsByLabel() {
   std::map<std::string, long> counts;
-  for (const auto& [address, entry] : State().entries) {
+  State().entries.ForEach([&](const void* address, const Entry& entry) {
     if (entry.references >= 0) {
       counts[Describe(address)] = entry.references;
     }
-  }
+  });
   return counts;
 }
 
 void ObjectRegistry::SetLabel(const void* object, const std::string& label) {
-  auto [position, inserted] = State().entries.try_emplace(object);
-  if (inserted) {
-    position->second.references = -1;
+  // Null is described as "null" whatever its label.
+  if (object != nullptr) {
+    LabelledEntry(object).label = Label{std::make_shared<const std::string>(label)};
   }
-  position->second.label = label;
+}
+
+void ObjectRegistry::SetLabelFrom(const void* object, const char* prefix, const void* source,
+                                  const char* suffix) {
+  const Entry* from = source == nullptr ? nullptr : State().entries.Find(source);
+  if (from == nullptr || from->label.Empty() || from->label.frame != nullptr) {
+    // Nothing plain to share: put the text together now.
+    SetLabel(object, std::string(prefix) + Describe(source) + suffix);
+    return;
+  }
+  if (object == nullptr) {
+    return;
+  }
+  Label label{from->label.text, FrameOf(prefix, suffix)};
+  LabelledEntry(object).label = std::move(label);
 }
 
 std::string ObjectRegistry::NextLabel(const std::string& stem) {
@@ -74,21 +136,23 @@ std::string ObjectRegistry::NextLabel(const std::string& stem) {
 }
 
 void ObjectRegistry::Register(const QELBaseUnknown* object) {
-  Entry& entry = State().entries[object];
+  Entry& entry = *State().entries.Insert(object).first;
   entry.references = 1;
-  entry.label.clear();
+  entry.label = Label();
 }
 
 void ObjectRegistry::Unregister(const QELBaseUnknown* object) {
-  auto found = State().entries.find(object);
-  if (found == State().entries.end()) {
+  if (State().entries.Find(object) == nullptr) {
     return;
   }
-  State().retired[object] = Describe(object);
-  State().entries.erase(found);
+  // Only a journal asks for the label of what is deleted.
+  if (Journal::IsRecording()) {
+    State().retired[object] = Describe(object);
+  }
+  State().entries.Erase(object);
 }
 
-void ObjectRegistry::Forget(const void* object) { State().entries.erase(object); }
+void ObjectRegistry::Forget(const void* object) { State().entries.Erase(object); }
 
 long ObjectRegistry::AddReference(const QELBaseUnknown* object) {
   Entry* entry = FindComponent(object);
@@ -110,15 +174,21 @@ std::string ObjectRegistry::TakeRetiredLabel(const void* address) {
   return label;
 }
 
+void ObjectRegistry::DropRetiredLabel(const void* address) {
+  if (!State().retired.empty()) {
+    State().retired.erase(address);
+  }
+}
+
 void ObjectRegistry::ResetNumbering() { State().numbering.clear(); }
 
 std::string Describe(const void* object) {
   if (object == nullptr) {
     return "null";
   }
-  auto found = State().entries.find(object);
-  if (found != State().entries.end() && !found->second.label.empty()) {
-    return found->second.label;
+  const Entry* entry = State().entries.Find(object);
+  if (entry != nullptr && !entry->label.Empty()) {
+    return entry->label.Text();
   }
   char address[32];
   std::snprintf(address, sizeof address, "%p", object);

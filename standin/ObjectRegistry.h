@@ -25,6 +25,10 @@ class QEL_HOST_API ObjectRegistry {
 
   // Any address may be labelled, components and collections alike.
   static void SetLabel(const void* object, const std::string& label);
+  // The label prefix + the source's label + suffix, as SetLabel would set it,
+  // without copying the source's text. Prefix and suffix are static text.
+  static void SetLabelFrom(const void* object, const char* prefix, const void* source,
+                           const char* suffix);
   // Gives "<stem>#<n>", numbering per stem from 1 since the last reset.
   static std::string NextLabel(const std::string& stem);
 
@@ -37,6 +41,7 @@ class QEL_HOST_API ObjectRegistry {
   static long RemoveReference(const QELBaseUnknown* object);
   // The label an object had when it was unregistered at that address.
   static std::string TakeRetiredLabel(const void* address);
+  static void DropRetiredLabel(const void* address);
   static void ResetNumbering();
 };
 

@@ -34,7 +34,7 @@ void QELBaseUnknown::operator delete(void* memory) noexcept {
   if (call.Journaled()) {
     call.RecordFree("QELBaseUnknown::operator delete", {ObjectRegistry::TakeRetiredLabel(memory)});
   } else {
-    ObjectRegistry::TakeRetiredLabel(memory);
+    ObjectRegistry::DropRetiredLabel(memory);
   }
   standin::Allocator::Free(memory);
 }

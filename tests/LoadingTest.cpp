@@ -19,6 +19,7 @@ TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;
+  EXPECT_TRUE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
   void* exported = plugin->Symbol("fctCreateQELPrtTRCrossHighlightCmd");
   ASSERT_NE(exported, nullptr);
   const std::vector<std::pair<std::string, void*>> expected = {

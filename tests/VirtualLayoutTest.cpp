@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "QELPrtTRCrossHighlightCmd.h"
@@ -18,6 +19,23 @@ std::ptrdiff_t SlotOf(Member member) {
   std::memcpy(words, &member, sizeof words);
   EXPECT_EQ(words[0] % 2, 1) << "not a virtual member function";
   return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// Where a table entry leads. A Windows DLL's table holds, for an inherited
+// function that another DLL defines, the address of its own import stub,
+// "jmp [rip+disp32]"; the function is the address in the slot it jumps through.
+const void* FunctionAt(const void* entry) {
+#if defined(_WIN32)
+  const auto* code = static_cast<const unsigned char*>(entry);
+  if (code[0] == 0xFF && code[1] == 0x25) {
+    std::int32_t displacement = 0;
+    std::memcpy(&displacement, code + 2, sizeof displacement);
+    const void* target = nullptr;
+    std::memcpy(&target, code + 6 + displacement, sizeof target);
+    return target;
+  }
+#endif
+  return entry;
 }
 
 using Cmd = QELPrtTRCrossHighlightCmd;
@@ -115,7 +133,7 @@ TEST_F(VirtualLayout, TheCommandOverridesExactlyTheFiveOperations) {
   void* const* commandTable = *reinterpret_cast<void* const* const*>(command);
   void* const* baseTable = *reinterpret_cast<void* const* const*>(selectCommand);
   for (const Slot& slot : DeclaredSlots()) {
-    const bool differs = commandTable[slot.slot] != baseTable[slot.slot];
+    const bool differs = FunctionAt(commandTable[slot.slot]) != FunctionAt(baseTable[slot.slot]);
     EXPECT_EQ(differs, slot.overridden) << slot.name;
   }
   EndCommand(command);

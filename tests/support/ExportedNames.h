@@ -1,5 +1,6 @@
-// Reads the names a built library exports, from the file itself: the dynamic
-// symbol table of an ELF file, or the export directory of a PE file.
+// Reads a built library's dynamic-link tables from the file itself: the
+// dynamic section and symbol table of an ELF file, the export and import
+// directories of a PE file.
 #pragma once
 
 #include <string>
@@ -10,5 +11,10 @@ namespace testsupport {
 // Defined, visible function and object names, sorted. Empty with `error`
 // set when the file is missing or not an ELF64 or PE32+ library.
 std::vector<std::string> ExportedNames(const std::string& path, std::string& error);
+
+// The libraries the file needs loaded before it, as the file names them
+// (ELF DT_NEEDED entries; PE imports, delay-loaded ones included), sorted.
+// Empty with `error` set as above.
+std::vector<std::string> ImportedLibraries(const std::string& path, std::string& error);
 
 }  // namespace testsupport

@@ -1,0 +1,159 @@
+#include "SummaryReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace bench {
+namespace {
+
+const double RatioTarget = 1.05;
+const double ScalingTarget = 1.3;
+
+double NanosecondsPer(benchmark::TimeUnit unit) {
+  switch (unit) {
+    case benchmark::kNanosecond:
+      return 1.0;
+    case benchmark::kMicrosecond:
+      return 1e3;
+    case benchmark::kMillisecond:
+      return 1e6;
+    case benchmark::kSecond:
+      return 1e9;
+  }
+  return 1.0;
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// Three significant figures in the unit that suits the value.
+std::string Duration(double nanoseconds) {
+  if (nanoseconds < 1e3) {
+    return Format("%.3g ns", nanoseconds);
+  }
+  if (nanoseconds < 1e6) {
+    return Format("%.3g µs", nanoseconds / 1e3);
+  }
+  if (nanoseconds < 1e9) {
+    return Format("%.3g ms", nanoseconds / 1e6);
+  }
+  return Format("%.3g s", nanoseconds / 1e9);
+}
+
+std::string Count(long long value) {
+  std::string digits = std::to_string(value);
+  for (int position = static_cast<int>(digits.size()) - 3; position > 0; position -= 3) {
+    digits.insert(static_cast<std::size_t>(position), " ");
+  }
+  return digits;
+}
+
+std::string Shape(const WorldSize& size) {
+  return std::to_string(size.selected) + " x " + std::to_string(size.associatesEach);
+}
+
+}  // namespace
+
+std::string BenchmarkName(const char* family, const WorldSize& size) {
+  return std::string(family) + "/" + std::to_string(size.selected) + "x" +
+         std::to_string(size.associatesEach);
+}
+
+SummaryReporter::SummaryReporter(std::vector<WorldSize> costSizes,
+                                 std::vector<WorldSize> scalingSizes)
+    : costSizes_(std::move(costSizes)), scalingSizes_(std::move(scalingSizes)) {}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
+  ConsoleReporter::ReportRuns(reports);
+  for (const Run& run : reports) {
+    if (run.error_occurred) {
+      targetsMet_ = false;
+      continue;
+    }
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+    if (!median && !single) {
+      continue;
+    }
+    Result result{run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit), {}};
+    for (const auto& [name, counter] : run.counters) {
+      result.counters[name] = counter.value;
+    }
+    results_[run.run_name.function_name] = std::move(result);
+  }
+}
+
+const SummaryReporter::Result* SummaryReporter::ResultOf(const std::string& name) const {
+  auto found = results_.find(name);
+  return found == results_.end() ? nullptr : &found->second;
+}
+
+void SummaryReporter::Finalize() {
+  std::ostream& out = GetOutputStream();
+  out << "\n";
+  PrintCostTable(out);
+  out << "\n";
+  PrintScalingTable(out);
+  out << "\n" << (targetsMet_ ? "All targets met." : "Some targets NOT met.") << "\n";
+}
+
+void SummaryReporter::PrintCostTable(std::ostream& out) {
+  out << "| selected x associates | entries | command / baseline | command per notification "
+         "| baseline per notification | command per insertion |\n"
+      << "|---|---:|---:|---:|---:|---:|\n";
+  bool met = true;
+  bool any = false;
+  for (const WorldSize& size : costSizes_) {
+    const Result* result = ResultOf(BenchmarkName("cost", size));
+    if (result == nullptr || result->counters.count("ratio") == 0) {
+      continue;
+    }
+    any = true;
+    const double ratio = result->counters.at("ratio");
+    const double command = result->counters.at("command") * 1e9;
+    const double baseline = result->counters.at("baseline") * 1e9;
+    met = met && ratio <= RatioTarget;
+    out << "| " << Shape(size) << " | " << Count(size.Entries()) << " | "
+        << Format("%.3f", ratio) << " | " << Duration(command) << " | " << Duration(baseline)
+        << " | " << Duration(command / static_cast<double>(size.Entries())) << " |\n";
+  }
+  if (any) {
+    out << "\nRatio command/baseline at most " << Format("%.2f", RatioTarget)
+        << " at every size: " << (met ? "met" : "NOT met") << ".\n";
+    targetsMet_ = targetsMet_ && met;
+  }
+}
+
+void SummaryReporter::PrintScalingTable(std::ostream& out) {
+  out << "| entries | selected x associates | command per insertion | against the smallest |\n"
+      << "|---:|---|---:|---:|\n";
+  double smallest = 0.0;
+  double worst = 0.0;
+  for (const WorldSize& size : scalingSizes_) {
+    const Result* result = ResultOf(BenchmarkName("scaling", size));
+    if (result == nullptr) {
+      continue;
+    }
+    const double perInsertion = result->nanoseconds / static_cast<double>(size.Entries());
+    if (smallest == 0.0) {
+      smallest = perInsertion;
+    }
+    const double growth = perInsertion / smallest;
+    worst = std::max(worst, growth);
+    out << "| " << Count(size.Entries()) << " | " << Shape(size) << " | "
+        << Duration(perInsertion) << " | " << Format("%.2f", growth) << " |\n";
+  }
+  if (smallest != 0.0) {
+    const bool met = worst <= ScalingTarget;
+    out << "\nTime per insertion at every size within " << Format("%.1f", ScalingTarget)
+        << " times that of the smallest (worst " << Format("%.2f", worst)
+        << "): " << (met ? "met" : "NOT met") << ".\n";
+    targetsMet_ = targetsMet_ && met;
+  }
+}
+
+}  // namespace bench

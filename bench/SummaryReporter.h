@@ -1,0 +1,51 @@
+// The console report, followed by the summary tables: for each size the ratio
+// command/baseline first, then the absolute times; then how the command's
+// time per insertion grows with the size. Each is judged against its target.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct WorldSize {
+  int selected;
+  int associatesEach;
+  long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
+};
+
+// "cost/10x100", "scaling/10x100".
+std::string BenchmarkName(const char* family, const WorldSize& size);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  SummaryReporter(std::vector<WorldSize> costSizes, std::vector<WorldSize> scalingSizes);
+
+  void ReportRuns(const std::vector<Run>& reports) override;
+  void Finalize() override;
+
+  // Whether every target was met by what ran, and nothing failed.
+  bool TargetsMet() const { return targetsMet_; }
+
+ private:
+  struct Result {
+    double nanoseconds;  // real time per iteration
+    std::map<std::string, double> counters;
+  };
+
+  const Result* ResultOf(const std::string& name) const;
+  void PrintCostTable(std::ostream& out);
+  void PrintScalingTable(std::ostream& out);
+
+  std::vector<WorldSize> costSizes_;
+  std::vector<WorldSize> scalingSizes_;
+  // The median when repeated.
+  std::map<std::string, Result> results_;
+  bool targetsMet_ = true;
+};
+
+}  // namespace bench

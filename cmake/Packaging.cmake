@@ -1,0 +1,37 @@
+# What an integrator picks up, for either target: the host program, the
+# stand-in framework library and the plug-in side by side in bin/, as the
+# program loads them, and the example scenarios in scenarios/. CPack makes
+# one ZIP of it per target.
+
+# Installed programs find the framework library beside them, as in the build.
+set(qel_installed_targets QELHostFramework QELPrtTRCrossHighlight)
+install(TARGETS QELPrtTRCrossHighlight LIBRARY DESTINATION bin)
+install(TARGETS QELHostFramework
+  RUNTIME DESTINATION bin
+  LIBRARY DESTINATION bin
+  ARCHIVE DESTINATION lib COMPONENT Development EXCLUDE_FROM_ALL)
+if(EXISTS ${PROJECT_SOURCE_DIR}/scenarios)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/scenarios/ DESTINATION scenarios
+          FILES_MATCHING PATTERN "*.scenario")
+endif()
+
+# The host program's folder may come after this file: look for it once
+# every folder has been read.
+function(qel_install_host_program)
+  if(TARGET qelhost)
+    install(TARGETS qelhost RUNTIME DESTINATION bin)
+    set_target_properties(qelhost PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qel_install_host_program)
+
+if(NOT WIN32)
+  set_target_properties(${qel_installed_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_STRIP_FILES TRUE)
+include(CPack)

@@ -1,0 +1,46 @@
+// Reads the line-based scenario text and checks all of it, every name and
+// every command and fault a step refers to, before anything runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostprog/Scenario.h"
+
+namespace scenario {
+
+struct Diagnostic {
+  std::string source;
+  Location where;
+  std::string message;
+
+  // "source:line:column: error: message"
+  std::string Text() const;
+};
+
+struct ParseResult {
+  Scenario scenario;
+  // The first error found; the scenario is not to be run when set.
+  std::optional<Diagnostic> error;
+};
+
+// `source` names the text in diagnostics; `name` becomes the scenario's name.
+ParseResult ParseScenario(std::string_view text, const std::string& source,
+                          const std::string& name);
+
+// The name as a step shows it: quoted when it is empty or holds a blank,
+// a quote, a backslash or a '#'.
+std::string QuotedIfNeeded(const std::string& name);
+
+const char* FaultKeyword(FaultKind kind);
+
+// The words a line can start with, the model's first; and the faults' words.
+std::vector<std::string> LineKeywords();
+std::vector<std::string> FaultKeywords();
+
+// The scenario format as `qelhost --help` describes it.
+std::string_view FormatHelp();
+
+}  // namespace scenario

@@ -1,0 +1,105 @@
+#include "hostprog/Transcript.h"
+
+#include "standin/ObjectRegistry.h"
+
+namespace hostprog {
+namespace {
+
+const std::size_t KeyWidth = 11;
+
+std::string Listed(const std::vector<std::string>& items, const char* separator) {
+  if (items.empty()) {
+    return "(empty)";
+  }
+  std::string listed;
+  for (const std::string& item : items) {
+    if (!listed.empty()) {
+      listed += separator;
+    }
+    listed += item;
+  }
+  return listed;
+}
+
+}  // namespace
+
+void Transcript::Loaded(const std::string& scenarioName, const std::string& pluginName,
+                        const std::string& entryName) {
+  out_ << "scenario " << scenarioName << "\n";
+  out_ << "plug-in " << pluginName << ": entry \"" << entryName << "\" made at load\n";
+}
+
+void Transcript::Model(const scenario::Model& model) {
+  out_ << "\nmodel\n";
+  if (model.elements.empty()) {
+    out_ << "  (no elements)\n";
+  }
+  for (const std::string& element : model.elements) {
+    auto found = model.associates.find(element);
+    const bool none = found == model.associates.end() || found->second.empty();
+    out_ << "  " << element << " -> " << (none ? "(none)" : Listed(found->second, " ")) << "\n";
+  }
+}
+
+void Transcript::Step(int number, const scenario::Step& step) {
+  out_ << "\nstep " << number << ": " << step.text;
+  if (!step.comment.empty()) {
+    out_ << "  # " << step.comment;
+  }
+  out_ << "\n";
+}
+
+void Transcript::EndOfRun() { out_ << "\nend of run\n"; }
+
+void Transcript::Calls(const std::vector<std::string>& calls) {
+  for (const std::string& call : calls) {
+    out_ << "  > " << call << "\n";
+  }
+}
+
+void Transcript::Item(const std::string& key, const std::string& value) {
+  out_ << "  " << key << std::string(key.size() < KeyWidth ? KeyWidth - key.size() : 1, ' ')
+       << value << "\n";
+}
+
+void Transcript::State(const standin::SelectionSet& selection,
+                       const standin::HighlightSet& highlight) {
+  std::vector<std::string> selected;
+  for (const QELBaseUnknown* element : selection.Elements()) {
+    selected.push_back(standin::Describe(element));
+  }
+  std::vector<std::string> highlighted;
+  for (const auto& [object, count] : highlight.Entries()) {
+    highlighted.push_back(standin::Describe(object) + " x" + std::to_string(count));
+  }
+  Item("selection", Listed(selected, " "));
+  Item("highlight", Listed(highlighted, ", "));
+  out_.flush();
+}
+
+void Transcript::Findings(const std::string& title, const std::vector<std::string>& findings) {
+  if (findings.empty()) {
+    return;
+  }
+  out_ << "\n" << title << ": " << findings.size() << "\n";
+  for (const std::string& finding : findings) {
+    out_ << "  " << finding << "\n";
+  }
+}
+
+void Transcript::Balance(const std::vector<std::string>& differences, std::size_t objects) {
+  out_ << "\n";
+  if (differences.empty()) {
+    out_ << "reference balance: clean, " << objects
+         << " host objects as they were, none left over\n";
+    return;
+  }
+  out_ << "reference balance: " << differences.size()
+       << (differences.size() == 1 ? " object is not as it was\n"
+                                   : " objects are not as they were\n");
+  for (const std::string& difference : differences) {
+    out_ << "  " << difference << "\n";
+  }
+}
+
+}  // namespace hostprog

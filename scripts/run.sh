@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the plug-in and the host program (g++ preset), then runs qelhost:
+# without arguments on its built-in default scenario. Arguments go to qelhost.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for tool in cmake ninja g++; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+[ -d /usr/src/googletest ] || missing+=("googletest sources")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "run.sh: missing: ${missing[*]}" >&2
+  echo "run.sh: on Debian: apt-get install cmake ninja-build g++ googletest" >&2
+  exit 1
+fi
+
+# The build speaks only when it fails, so that the transcript stands alone.
+if ! log=$( (cmake --preset gcc && cmake --build --preset gcc --target qelhost) 2>&1); then
+  printf '%s\n' "$log" >&2
+  exit 1
+fi
+exec build/gcc/bin/qelhost "$@"

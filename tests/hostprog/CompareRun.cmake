@@ -1,0 +1,89 @@
+# cmake [-DEXPECTED_STDOUT=file] [-DEXPECTED_STDERR=file] [-DEXPECTED_EXIT=status]
+#       [-DWORKING_DIRECTORY=dir] [-DACTUAL=path-stem] [-DNAME=value]...
+#       -P CompareRun.cmake -- [EMULATOR...] PROGRAM [ARGUMENT...]
+#
+# Runs the command after "--" and compares its standard output, standard
+# error and exit status with what is expected: a file not given means
+# nothing is expected on that stream, and the exit status defaults to 0. What
+# the run wrote stays in ACTUAL.stdout and ACTUAL.stderr; on a mismatch it
+# prints a unified diff against them.
+# In expected files @NAME@ stands for the value of a -DNAME=value given here,
+# for the file names that differ between platforms.
+
+set(command "")
+set(after_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(index RANGE ${last})
+  if(after_separator)
+    list(APPEND command "${CMAKE_ARGV${index}}")
+  elseif("${CMAKE_ARGV${index}}" STREQUAL "--")
+    set(after_separator TRUE)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "CompareRun.cmake: no command after \"--\"")
+endif()
+if(NOT DEFINED EXPECTED_EXIT)
+  set(EXPECTED_EXIT 0)
+endif()
+if(NOT DEFINED WORKING_DIRECTORY)
+  set(WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endif()
+if(NOT DEFINED ACTUAL)
+  set(ACTUAL "${CMAKE_CURRENT_BINARY_DIR}/actual")
+endif()
+
+# Through files, read as hex for the line ends: execute_process and file(READ)
+# drop carriage returns from the text they give.
+get_filename_component(actual_folder "${ACTUAL}" DIRECTORY)
+file(MAKE_DIRECTORY "${actual_folder}")
+execute_process(
+  COMMAND ${command}
+  WORKING_DIRECTORY "${WORKING_DIRECTORY}"
+  OUTPUT_FILE "${ACTUAL}.stdout"
+  ERROR_FILE "${ACTUAL}.stderr"
+  RESULT_VARIABLE actual_exit)
+file(READ "${ACTUAL}.stdout" actual_stdout)
+file(READ "${ACTUAL}.stderr" actual_stderr)
+
+find_program(diff_program diff)
+set(mismatches "")
+
+# Compares one stream; `expected_file` may be empty for "nothing".
+function(compare stream actual expected_file)
+  set(expected "")
+  if(expected_file)
+    file(READ "${expected_file}" expected)
+    # A checkout may have turned the expected file's line ends into "\r\n".
+    string(REPLACE "\r\n" "\n" expected "${expected}")
+    string(CONFIGURE "${expected}" expected @ONLY)
+  endif()
+  set(found "")
+  file(READ "${ACTUAL}.${stream}" bytes HEX)
+  if(bytes MATCHES "^(..)*0d")
+    list(APPEND found "${stream} holds a carriage return")
+  endif()
+  if(NOT actual STREQUAL expected)
+    list(APPEND found "${stream} differs")
+    file(WRITE "${ACTUAL}.${stream}.expected" "${expected}")
+    if(diff_program)
+      execute_process(COMMAND "${diff_program}" -u "${ACTUAL}.${stream}.expected"
+                              "${ACTUAL}.${stream}")
+    else()
+      message("--- expected ${stream}\n${expected}--- actual ${stream}\n${actual}")
+    endif()
+  endif()
+  set(mismatches ${mismatches} ${found} PARENT_SCOPE)
+endfunction()
+
+compare(stdout "${actual_stdout}" "${EXPECTED_STDOUT}")
+compare(stderr "${actual_stderr}" "${EXPECTED_STDERR}")
+if(NOT "${actual_exit}" STREQUAL "${EXPECTED_EXIT}")
+  list(APPEND mismatches "exit status ${actual_exit}, expected ${EXPECTED_EXIT}")
+endif()
+
+if(mismatches)
+  list(JOIN command " " command_text)
+  list(JOIN mismatches "; " mismatch_text)
+  message(FATAL_ERROR "${command_text}\n  in ${WORKING_DIRECTORY}: ${mismatch_text}")
+endif()

@@ -1,0 +1,222 @@
+// What the scenario parser makes of each construct. Its messages for bad
+// input are checked through the program, with the files under bad/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hostprog/ScenarioParser.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using scenario::FaultKind;
+using scenario::StepKind;
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string joined;
+  for (const std::string& item : items) {
+    joined += (joined.empty() ? "" : ",") + item;
+  }
+  return joined;
+}
+
+// One line per step: what the runner reads of it.
+std::string Describe(const scenario::Step& step) {
+  switch (step.kind) {
+    case StepKind::Activate:
+      return "activate [" + step.commandName + "]";
+    case StepKind::Deactivate:
+      return "deactivate";
+    case StepKind::Select:
+      return "select " + Joined(step.elements);
+    case StepKind::Add:
+      return "add " + Joined(step.elements);
+    case StepKind::Remove:
+      return "remove " + Joined(step.elements);
+    case StepKind::Clear:
+      return "clear";
+    case StepKind::Notify:
+      return "notify";
+    case StepKind::Create:
+      return "create " + std::to_string(step.command) + (step.withoutEditor ? " no-editor" : "");
+    case StepKind::End:
+      return "end " + std::to_string(step.command);
+    case StepKind::Fault:
+    case StepKind::Heal:
+      return std::string(step.kind == StepKind::Fault ? "fault " : "heal ") +
+             (step.allFaults ? "all"
+                             : std::string(scenario::FaultKeyword(step.fault.kind)) + " [" +
+                                   step.fault.element + "] " + std::to_string(step.fault.number));
+  }
+  return "?";
+}
+
+Lines Steps(const scenario::ParseResult& result) {
+  Lines lines;
+  for (const scenario::Step& step : result.scenario.steps) {
+    lines.push_back(Describe(step));
+  }
+  return lines;
+}
+
+scenario::ParseResult Parse(const std::string& text) {
+  return scenario::ParseScenario(text, "test.scenario", "test");
+}
+
+const char* const EveryConstruct = R"(# comment line
+element A B
+element C
+associates A -> B C
+associates B ->
+activate Select
+activate "Select "
+activate Select
+create
+select A null B
+add C
+remove null
+fault allocation
+create                 # its allocation fails: no number taken
+heal allocation
+create no-editor
+end 1
+end
+fault creation 2
+fault null-entry A
+fault null-entry B 1
+fault query C
+fault no-set B
+fault no-path A
+fault subscription
+fault no-editor
+fault no-selector
+fault no-selection-set
+fault no-highlight-set
+heal query C
+heal
+create
+deactivate
+clear
+notify
+)";
+
+TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
+  const scenario::ParseResult result = Parse(EveryConstruct);
+  ASSERT_FALSE(result.error) << result.error->Text();
+  EXPECT_EQ(result.scenario.model.elements, (Lines{"A", "B", "C"}));
+  EXPECT_EQ(result.scenario.model.associates.at("A"), (Lines{"B", "C"}));
+  EXPECT_EQ(result.scenario.model.associates.at("B"), Lines{});
+  EXPECT_EQ(result.scenario.model.associates.count("C"), 0U);
+  // In order of first use, each once.
+  EXPECT_EQ(result.scenario.commandNames, (Lines{"Select", "Select "}));
+  EXPECT_EQ(Steps(result), (Lines{
+                               "activate [Select]",
+                               "activate [Select ]",
+                               "activate [Select]",
+                               "create 1",
+                               "select A,null,B",
+                               "add C",
+                               "remove null",
+                               "fault allocation [] 0",
+                               "create 0",
+                               "heal allocation [] 0",
+                               "create 2 no-editor",
+                               "end 1",
+                               "end 2",
+                               "fault creation [] 2",
+                               // After the last associate unless a position is given.
+                               "fault null-entry [A] 3",
+                               "fault null-entry [B] 1",
+                               "fault query [C] 0",
+                               "fault no-set [B] 0",
+                               "fault no-path [A] 0",
+                               "fault subscription [] 0",
+                               "fault no-editor [] 0",
+                               "fault no-selector [] 0",
+                               "fault no-selection-set [] 0",
+                               "fault no-highlight-set [] 0",
+                               "heal query [C] 0",
+                               "heal all",
+                               "create 3",
+                               "deactivate",
+                               "clear",
+                               "notify",
+                           }));
+  const scenario::Step& failedCreation = result.scenario.steps[8];
+  EXPECT_EQ(failedCreation.text, "create");
+  EXPECT_EQ(failedCreation.comment, "its allocation fails: no number taken");
+  EXPECT_EQ(failedCreation.where.line, 14);
+  EXPECT_EQ(failedCreation.where.column, 1);
+}
+
+// A file written on Windows, or with tabs and trailing comments, means the same.
+TEST(ScenarioParser, LineEndsBlanksAndCommentsChangeNothingButTheComment) {
+  const std::string plain = "element A B\nassociates A -> B\nactivate Select\nselect A B\n";
+  const std::string crlf = "element A B\r\nassociates A -> B\r\nactivate Select\r\nselect A B\r\n";
+  const std::string spaced =
+      "\telement   A\tB  \n  associates A  ->  B # why\nactivate Select\n\n   # nothing\n"
+      "select\tA B#last";
+  const scenario::ParseResult expected = Parse(plain);
+  ASSERT_FALSE(expected.error);
+  for (const std::string& text : {crlf, spaced}) {
+    SCOPED_TRACE(text);
+    const scenario::ParseResult result = Parse(text);
+    ASSERT_FALSE(result.error) << result.error->Text();
+    EXPECT_EQ(result.scenario.model.elements, expected.scenario.model.elements);
+    EXPECT_EQ(result.scenario.model.associates, expected.scenario.model.associates);
+    EXPECT_EQ(Steps(result), Steps(expected));
+    ASSERT_EQ(result.scenario.steps.size(), 2U);
+    EXPECT_EQ(result.scenario.steps[1].text, "select A B");
+  }
+  EXPECT_EQ(Parse(spaced).scenario.steps[1].comment, "last");
+  // Columns count bytes from 1, a tab as one.
+  const scenario::ParseResult tabbed = Parse("element A\r\n\tselect A\tQ\r\n");
+  ASSERT_TRUE(tabbed.error);
+  EXPECT_EQ(tabbed.error->Text(), "test.scenario:2:11: error: unknown element \"Q\"");
+}
+
+// A command name that needs quotes keeps them in the step's text, and reads back the same.
+TEST(ScenarioParser, QuotedCommandNamesReadBackAsTheyWere) {
+  for (const std::string name :
+       {"Select", "", "Select ", " ", "say \"hi\"", "back\\slash", "a#b", "Sélection"}) {
+    SCOPED_TRACE(name);
+    const std::string step = "activate " + scenario::QuotedIfNeeded(name);
+    const scenario::ParseResult result = Parse(step + "\n");
+    ASSERT_FALSE(result.error) << result.error->Text();
+    ASSERT_EQ(result.scenario.steps.size(), 1U);
+    EXPECT_EQ(result.scenario.steps[0].commandName, name);
+    EXPECT_EQ(result.scenario.steps[0].text, step);
+  }
+  EXPECT_EQ(scenario::QuotedIfNeeded("Select"), "Select");
+  EXPECT_EQ(scenario::QuotedIfNeeded("say \"hi\""), "\"say \\\"hi\\\"\"");
+}
+
+// Nothing of a scenario with an error is to be run.
+TEST(ScenarioParser, AnErrorLeavesNoStepsToRun) {
+  const scenario::ParseResult result = Parse("element A\nselect A\nclear\nselect Z\n");
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->Text(), "test.scenario:4:8: error: unknown element \"Z\"");
+  EXPECT_TRUE(result.scenario.steps.empty());
+}
+
+// --help describes the format from FormatHelp(): each word a line or a fault
+// can start with has its own entry there.
+TEST(ScenarioParser, TheFormatHelpDescribesEveryStepAndFault) {
+  const std::string help(scenario::FormatHelp());
+  std::vector<std::string> keywords = scenario::LineKeywords();
+  const std::vector<std::string> faults = scenario::FaultKeywords();
+  keywords.insert(keywords.end(), faults.begin(), faults.end());
+  for (const std::string& keyword : keywords) {
+    EXPECT_NE(help.find("\n  " + keyword + " "), std::string::npos) << keyword;
+  }
+  // And each is a word the parser knows: none of them is an unknown step.
+  for (const std::string& keyword : scenario::LineKeywords()) {
+    const scenario::ParseResult result = Parse(keyword + "\n");
+    if (result.error) {
+      EXPECT_EQ(result.error->message.find("unknown step"), std::string::npos) << keyword;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Randomized validation: long runs drawn from a seed, each step compared
+// with the reference model, and a failing run shortened before it is shown.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace validator {
+
+struct ValidationOptions {
+  std::uint64_t seed = 1;
+  long steps = 10000;
+  std::string pluginPath;
+};
+
+// 0 when every step agreed and every reference balanced at the end; 1 at the
+// first divergence, after printing it and a shortened run; 2 when the
+// plug-in cannot be loaded.
+int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace validator
