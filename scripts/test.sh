@@ -2,7 +2,8 @@
 # Runs every check: formatting, the g++ and clang builds with their tests,
 # the tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, clang-tidy over the plug-in's sources, the
-# Linux package, and the Windows build with its tests under Wine.
+# Linux package, the Windows build with its tests under Wine, and the long
+# reliability checks (scripts/reliability.sh: validation, valgrind, fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +35,6 @@ else
   echo "   To build the Windows DLLs and run the tests under Wine, install the Debian packages"
   echo "   g++-mingw-w64-x86-64-posix, wine64 and wine."
 fi
+
+echo "== reliability: validation, valgrind, fuzzing"
+bash scripts/reliability.sh

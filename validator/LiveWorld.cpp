@@ -63,8 +63,8 @@ LiveWorld::LiveWorld(const WorldPlan& plan, const std::string& pluginPath, std::
   s.plugin = loader::PluginLibrary::Load(pluginPath, loadError);
   if (!s.plugin) {
     // Some loaders name the file in their message, others do not.
-    error = loadError.find(pluginPath) == std::string::npos ? pluginPath + ": " + loadError
-                                                            : loadError;
+    error =
+        loadError.find(pluginPath) == std::string::npos ? pluginPath + ": " + loadError : loadError;
     return;
   }
   s.create = reinterpret_cast<standin::CreationFunction>(
@@ -116,8 +116,8 @@ LiveWorld::~LiveWorld() {
     delete command;
   }
   standin::Reset();
-  std::vector<QELBaseUnknown*> world = {s.editor, s.selection, s.highlight,
-                                        s.selector, s.select, s.measure};
+  std::vector<QELBaseUnknown*> world = {s.editor,   s.selection, s.highlight,
+                                        s.selector, s.select,    s.measure};
   world.insert(world.end(), s.elements.begin(), s.elements.end());
   for (QELBaseUnknown* object : world) {
     if (object != nullptr) {

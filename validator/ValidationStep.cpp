@@ -3,9 +3,13 @@
 namespace validator {
 
 const std::vector<std::string>& KindNames() {
-  static const std::vector<std::string> names = {
-      "QELPrtTRCrossHighlightCmd", "QELCommand", "QELEventSubscriber", "QELBaseUnknown",
-      "QELCSO",                    "Select",     "qelcommand"};
+  static const std::vector<std::string> names = {"QELPrtTRCrossHighlightCmd",
+                                                 "QELCommand",
+                                                 "QELEventSubscriber",
+                                                 "QELBaseUnknown",
+                                                 "QELCSO",
+                                                 "Select",
+                                                 "qelcommand"};
   return names;
 }
 
@@ -66,7 +70,9 @@ std::string Describe(const Step& step) {
       return "component creation " + std::to_string(step.a + 1) + " from now fails";
     case StepKind::QueryFault:
       return "query for " + ElementName(step.b) +
-             (step.a == 0 ? " answers" : step.a == 1 ? " fails" : " gives no set");
+             (step.a == 0   ? " answers"
+              : step.a == 1 ? " fails"
+                            : " gives no set");
     case StepKind::PathPresent:
       return ElementName(step.b) + (step.a != 0 ? " has a path" : " has no path");
     case StepKind::Identity:

@@ -30,8 +30,8 @@ std::optional<std::string> Compare(const char* what, const Lines& expected, cons
     }
     if (expectedEnds || actualEnds || expected[index] != actual[index]) {
       return std::string(what) + " entry " + std::to_string(index + 1) + ": expected " +
-             (expectedEnds ? "nothing more" : "\"" + expected[index] + "\"") + ", the plug-in gave " +
-             (actualEnds ? "nothing more" : "\"" + actual[index] + "\"");
+             (expectedEnds ? "nothing more" : "\"" + expected[index] + "\"") +
+             ", the plug-in gave " + (actualEnds ? "nothing more" : "\"" + actual[index] + "\"");
     }
   }
   return std::nullopt;
@@ -96,10 +96,12 @@ std::vector<Step> Shorten(const WorldPlan& world, std::vector<Step> steps,
     const std::size_t size = (steps.size() + chunks - 1) / chunks;
     bool shortened = false;
     for (std::size_t start = 0; start < steps.size() && runs < mostRuns; start += size) {
-      std::vector<Step> candidate(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
-      candidate.insert(candidate.end(),
-                       steps.begin() + static_cast<std::ptrdiff_t>(std::min(start + size, steps.size())),
-                       steps.end());
+      std::vector<Step> candidate(steps.begin(),
+                                  steps.begin() + static_cast<std::ptrdiff_t>(start));
+      candidate.insert(
+          candidate.end(),
+          steps.begin() + static_cast<std::ptrdiff_t>(std::min(start + size, steps.size())),
+          steps.end());
       std::string error;
       ++runs;
       if (Run(world, candidate, pluginPath, error).has_value()) {
@@ -126,6 +128,14 @@ std::string StepName(const std::vector<Step>& steps, std::size_t index) {
 
 }  // namespace
 
+std::string FindDivergence(const WorldPlan& world, const std::vector<Step>& steps,
+                           const std::string& pluginPath, std::string& error) {
+  const std::optional<Divergence> divergence = Run(world, steps, pluginPath, error);
+  return divergence ? "at step " + std::to_string(divergence->step + 1) + " (" +
+                          StepName(steps, divergence->step) + "): " + divergence->what
+                    : std::string();
+}
+
 int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& err) {
   const WorldPlan world = MakeWorld(options.seed);
   const std::vector<Step> steps = MakeSteps(options.seed, world, options.steps);
@@ -142,14 +152,14 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
            "and every reference balanced at the end\n";
     return 0;
   }
-  out << "validation diverged: seed " << options.seed << ", step " << divergence->step + 1
-      << " of " << steps.size() << " (" << StepName(steps, divergence->step) << ")\n  "
-      << divergence->what << "\n";
-  const std::vector<Step> shortened =
-      Shorten(world, std::vector<Step>(steps.begin(),
-                                       steps.begin() + static_cast<std::ptrdiff_t>(std::min(
+  out << "validation diverged: seed " << options.seed << ", step " << divergence->step + 1 << " of "
+      << steps.size() << " (" << StepName(steps, divergence->step) << ")\n  " << divergence->what
+      << "\n";
+  const std::vector<Step> shortened = Shorten(
+      world,
+      std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                            divergence->step + 1, steps.size()))),
-              options.pluginPath);
+      options.pluginPath);
   const std::optional<Divergence> again = Run(world, shortened, options.pluginPath, error);
   out << "shortened to " << shortened.size() << " steps that still diverge";
   if (again) {

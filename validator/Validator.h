@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "validator/ValidationStep.h"
 
 namespace validator {
 
@@ -13,6 +16,13 @@ struct ValidationOptions {
   long steps = 10000;
   std::string pluginPath;
 };
+
+// Runs `steps` on a fresh load of the plug-in and on the model, then ends
+// every command still live. Empty when every step agreed and every reference
+// balanced; otherwise where and how they first differed. `error` is set when
+// the plug-in cannot be loaded.
+std::string FindDivergence(const WorldPlan& world, const std::vector<Step>& steps,
+                           const std::string& pluginPath, std::string& error);
 
 // 0 when every step agreed and every reference balanced at the end; 1 at the
 // first divergence, after printing it and a shortened run; 2 when the

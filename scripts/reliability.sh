@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The long checks: randomized validation against the reference model (fixed
+# seeds and one drawn for this run), valgrind memcheck on the default
+# scenario, and each fuzz harness for a bounded time. Expects the gcc build
+# (and the windows build, when present) that scripts/test.sh makes.
+#
+#   QEL_VALIDATE_STEPS   steps per Linux validation run (default 200000)
+#   QEL_WINE_STEPS       steps per validation run under Wine (default 20000)
+#   QEL_FUZZ_SECONDS     seconds per fuzz harness (default 60)
+#   QEL_SEED             the drawn seed, to repeat a run
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+steps=${QEL_VALIDATE_STEPS:-200000}
+wine_steps=${QEL_WINE_STEPS:-20000}
+fuzz_seconds=${QEL_FUZZ_SECONDS:-60}
+drawn=${QEL_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+seeds="1 2 $drawn"
+
+echo "== validation on Linux: $steps steps for each seed of: $seeds (drawn: $drawn)"
+for seed in $seeds; do
+  build/gcc/bin/qelhost --validate --seed "$seed" --steps "$steps"
+done
+
+if [ -x build/windows/bin/qelhost.exe ] && command -v wine >/dev/null 2>&1; then
+  echo "== validation under Wine: $wine_steps steps for each seed of: 1 $drawn"
+  for seed in 1 "$drawn"; do
+    cmake/wine-emulator.sh "$PWD/build/windows/wineprefix" build/windows/bin/qelhost.exe \
+      --validate --seed "$seed" --steps "$wine_steps"
+  done
+else
+  echo "== validation under Wine: skipped (no windows build or no wine)"
+fi
+
+echo "== valgrind memcheck: the default scenario"
+valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
+  --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=3 \
+  build/gcc/bin/qelhost >/dev/null
+echo "no error, no leak"
+
+echo "== fuzzing: ${fuzz_seconds}s for each harness"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)" \
+  --target selection_run_fuzzer scenario_parser_fuzzer
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for harness in selection-run scenario-parser; do
+  binary=build/fuzz/bin/${harness//-/_}_fuzzer
+  mkdir -p "$work/$harness"
+  # New inputs go to the scratch folder; a crash leaves its input there
+  # and fails the run: add it to fuzz/corpus/$harness as a regression.
+  (cd "$work" && "$OLDPWD/$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+     -artifact_prefix="$work/" "$work/$harness" "$OLDPWD/fuzz/corpus/$harness" 2>&1 \
+     | grep -E '^(stat::number_of_executed_units|stat::new_units_added|==|SUMMARY)' || true)
+  if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
+    echo "fuzzing $harness found a failing input:"; ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* 2>/dev/null
+    exit 1
+  fi
+  echo "$harness: no failure in ${fuzz_seconds}s"
+done
