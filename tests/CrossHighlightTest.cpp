@@ -253,6 +253,33 @@ std::vector<Passage> Passages() {
            return lines;
          },
          {}}}},
+      {"no highlight set: nothing is inserted or kept",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X", "Y"});
+         world.Associate("B", {});
+         world.editor->SetHighlightSet(nullptr);
+       },
+       {{{"B", "A"},
+         [] {
+           Lines lines = Passing(2, 1, 0);
+           lines += {"selection.GetSize() -> 2"};
+           lines += Creating(2, "A", 1);
+           lines += Highlighting("A", 1, 1, {{"X"}, {"Y"}}, 0, false);
+           lines += Creating(1, "B", 2);
+           lines += Highlighting("B", 2, 1, {}, 0, false);
+           return lines;
+         },
+         {}},
+        {{"A"},
+         [] {
+           // Still nothing kept, so nothing to clear.
+           Lines lines = Passing(1, 2, 0);
+           lines += {"selection.GetSize() -> 1"};
+           lines += Creating(1, "A", 3);
+           lines += Highlighting("A", 3, 2, {{"X"}, {"Y"}}, 0, false);
+           return lines;
+         },
+         {}}}},
       {"a null element in the selection",
        [](CrossHighlight& world) { world.Associate("A", {"X"}); },
        {{{"null", "A"},
