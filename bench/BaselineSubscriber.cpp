@@ -15,9 +15,9 @@ namespace bench {
 
 BaselineSubscriber::BaselineSubscriber(QELCSO* selection, QELHighlightSet* highlight)
     : selection_(selection), highlight_(highlight), paths_(0), handle_(0) {
-  handle_ = AddCallback(
-      selection_, QELCSOChangeNotification::ClassName(),
-      static_cast<QELSubscriberMethod>(&BaselineSubscriber::OnSelectionChanged), nullptr);
+  handle_ = AddCallback(selection_, QELCSOChangeNotification::ClassName(),
+                        static_cast<QELSubscriberMethod>(&BaselineSubscriber::OnSelectionChanged),
+                        nullptr);
 }
 
 BaselineSubscriber::~BaselineSubscriber() {
@@ -35,8 +35,8 @@ BaselineSubscriber::~BaselineSubscriber() {
 // Every test passes in the worlds this runs in, so each call is made
 // unconditionally; only a missing object would stop it.
 void BaselineSubscriber::OnSelectionChanged(const char* /*eventName*/, void* /*publisher*/,
-                                            QELNotification* notification,
-                                            void* /*subscriberData*/, int /*flags*/) {
+                                            QELNotification* notification, void* /*subscriberData*/,
+                                            int /*flags*/) {
   QELFrmEditor* editor = QELFrmEditor::GetCurrentEditor();
   QELCommand* active = editor->GetSelector()->GetActivatedCommand();
   if ((QELString("Select") == active->GetName()) == 0 || selection_->GetSize() == 0 ||

@@ -27,30 +27,13 @@ std::unique_ptr<loader::PluginLibrary> LoadPlugin(std::string& error) {
   return plugin;
 }
 
-EditorWorld::EditorWorld(int selected, int associatesEach)
+Model::Model(int selected, int associatesEach, standin::AssociationTable& associations)
     : selected_(selected),
       associatesEach_(associatesEach),
-      editor_(nullptr),
-      selection_(nullptr),
+      selection_(new standin::SelectionSet("selection")),
       highlight_(nullptr),
-      secondSelection_(nullptr),
-      secondHighlight_(nullptr),
-      selector_(nullptr),
-      selectCommand_(nullptr) {
-  standin::Reset();
-  editor_ = new standin::Editor("editor");
-  selection_ = new standin::SelectionSet("selection");
-  secondSelection_ = new standin::SelectionSet("second selection");
-  selector_ = new standin::CommandSelector("selector");
-  selectCommand_ = new QELCommand("Select", QELCommandModeExclusive);
-  standin::ObjectRegistry::SetLabel(selectCommand_, "Select");
-  editor_->SetSelectionSet(selection_);
-  editor_->SetSelector(selector_);
-  selector_->SetActivatedCommand(selectCommand_);
-  UseFreshHighlightSets();
-  standin::SetCurrentEditor(editor_);
-
-  auto associations = std::make_shared<standin::AssociationTable>();
+      secondSelection_(new standin::SelectionSet("second selection")),
+      secondHighlight_(nullptr) {
   std::vector<QELBaseUnknown*> selection;
   selection.reserve(static_cast<std::size_t>(selected));
   elements_.reserve(static_cast<std::size_t>(Entries() + selected));
@@ -59,7 +42,7 @@ EditorWorld::EditorWorld(int selected, int associatesEach)
     auto* selectedElement = new standin::ModelElement(name);
     elements_.push_back(selectedElement);
     selection.push_back(selectedElement);
-    std::vector<QELBaseUnknown*>& associates = associations->associates[selectedElement];
+    std::vector<QELBaseUnknown*>& associates = associations.associates[selectedElement];
     associates.reserve(static_cast<std::size_t>(associatesEach));
     for (int associate = 1; associate <= associatesEach; ++associate) {
       auto* associateElement = new standin::ModelElement(name + "." + std::to_string(associate));
@@ -67,25 +50,23 @@ EditorWorld::EditorWorld(int selected, int associatesEach)
       associates.push_back(associateElement);
     }
   }
-  standin::AssociativeHighlight::Register(std::move(associations));
+  UseFreshHighlightSets();
   // Quietly: nothing is subscribed yet.
   secondSelection_->Replace(selection);
   selection_->Replace(std::move(selection));
 }
 
-EditorWorld::~EditorWorld() {
-  standin::Reset();
+Model::~Model() {
+  for (QELBaseUnknown* object :
+       std::vector<QELBaseUnknown*>{selection_, highlight_, secondSelection_, secondHighlight_}) {
+    object->Release();
+  }
   for (standin::ModelElement* element : elements_) {
     element->Release();
   }
-  for (QELBaseUnknown* object :
-       std::vector<QELBaseUnknown*>{editor_, selection_, highlight_, secondSelection_,
-                                    secondHighlight_, selector_, selectCommand_}) {
-    object->Release();
-  }
 }
 
-void EditorWorld::UseFreshHighlightSets() {
+void Model::UseFreshHighlightSets() {
   for (standin::HighlightSet* used : {highlight_, secondHighlight_}) {
     if (used != nullptr) {
       used->Release();
@@ -93,10 +74,41 @@ void EditorWorld::UseFreshHighlightSets() {
   }
   highlight_ = new standin::HighlightSet("highlight");
   secondHighlight_ = new standin::HighlightSet("second highlight");
-  editor_->SetHighlightSet(highlight_);
 }
 
-QELBaseUnknown* EditorWorld::CreateCommand() {
+EditorWorld::EditorWorld()
+    : editor_(nullptr),
+      selector_(nullptr),
+      selectCommand_(nullptr),
+      associations_(std::make_shared<standin::AssociationTable>()) {
+  standin::Reset();
+  editor_ = new standin::Editor("editor");
+  selector_ = new standin::CommandSelector("selector");
+  selectCommand_ = new QELCommand("Select", QELCommandModeExclusive);
+  standin::ObjectRegistry::SetLabel(selectCommand_, "Select");
+  editor_->SetSelector(selector_);
+  selector_->SetActivatedCommand(selectCommand_);
+  standin::SetCurrentEditor(editor_);
+  // The component answers from the table as models fill it.
+  standin::AssociativeHighlight::Register(associations_);
+}
+
+EditorWorld::~EditorWorld() {
+  standin::Reset();
+  models_.clear();
+  for (QELBaseUnknown* object : std::vector<QELBaseUnknown*>{editor_, selector_, selectCommand_}) {
+    object->Release();
+  }
+}
+
+Model& EditorWorld::AddModel(int selected, int associatesEach) {
+  models_.push_back(std::make_unique<Model>(selected, associatesEach, *associations_));
+  return *models_.back();
+}
+
+QELBaseUnknown* EditorWorld::CreateCommand(const Model& model) const {
+  editor_->SetSelectionSet(model.Selection());
+  editor_->SetHighlightSet(model.Highlight());
   void* entry = standin::FactoryDictionary::Find(CommandName);
   return entry == nullptr ? nullptr : reinterpret_cast<standin::CreationFunction>(entry)();
 }
@@ -105,5 +117,33 @@ void EditorWorld::EndCommand(QELBaseUnknown* command) {
   static_cast<QELCommand*>(command)->RequestDelayedDestruction();
   delete command;
 }
+
+namespace {
+struct CachedWorld {
+  std::string purpose;
+  std::unique_ptr<EditorWorld> world;
+};
+
+CachedWorld& Cache() {
+  static CachedWorld cache;
+  return cache;
+}
+}  // namespace
+
+EditorWorld& SharedWorld(const std::string& purpose, const std::vector<WorldSize>& sizes) {
+  CachedWorld& cache = Cache();
+  if (!cache.world || cache.purpose != purpose) {
+    // One world at a time.
+    cache.world.reset();
+    cache.world = std::make_unique<EditorWorld>();
+    for (const WorldSize& size : sizes) {
+      cache.world->AddModel(size.selected, size.associatesEach);
+    }
+    cache.purpose = purpose;
+  }
+  return *cache.world;
+}
+
+void DropSharedWorld() { Cache().world.reset(); }
 
 }  // namespace bench

@@ -1,8 +1,6 @@
 // An editor world on the stand-in host for measurements: an editor whose
-// "Select" command is active, and a selection of `selected` model elements
-// with `associatesEach` associates of their own each. A second selection of
-// the same elements, with a highlight set of its own, lets a baseline be
-// measured in turns with the command without either seeing the other's work.
+// "Select" command is active, and models in it, each a selection of model
+// elements with associates of their own.
 #pragma once
 
 #include <memory>
@@ -21,17 +19,26 @@
 
 namespace bench {
 
+struct WorldSize {
+  int selected;
+  int associatesEach;
+  long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
+};
+
 // The built plug-in, next to the running program; null with the loader's
 // words in `error` when it cannot be loaded or makes no factory entry.
 std::unique_ptr<loader::PluginLibrary> LoadPlugin(std::string& error);
 
-// One world at a time: it starts from a reset stand-in.
-class EditorWorld {
+// `selected` elements with `associatesEach` associates each, a selection of
+// them and a highlight set. A second selection of the same elements, with a
+// highlight set of its own, lets a baseline be measured in turns with the
+// command without either seeing the other's work.
+class Model {
  public:
-  EditorWorld(int selected, int associatesEach);
-  EditorWorld(const EditorWorld&) = delete;
-  EditorWorld& operator=(const EditorWorld&) = delete;
-  ~EditorWorld();
+  Model(int selected, int associatesEach, standin::AssociationTable& associations);
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+  ~Model();
 
   int Selected() const { return selected_; }
   int AssociatesEach() const { return associatesEach_; }
@@ -39,17 +46,10 @@ class EditorWorld {
 
   // New, empty highlight sets, so that each run starts alike.
   void UseFreshHighlightSets();
-  // The editor's.
   standin::SelectionSet* Selection() const { return selection_; }
   standin::HighlightSet* Highlight() const { return highlight_; }
-  // The second pair, which no command sees.
   standin::SelectionSet* SecondSelection() const { return secondSelection_; }
   standin::HighlightSet* SecondHighlight() const { return secondHighlight_; }
-
-  // Through the factory-dictionary entry, as the host does; null without one.
-  static QELBaseUnknown* CreateCommand();
-  // As the host ends a command: RequestDelayedDestruction, then deletion.
-  static void EndCommand(QELBaseUnknown* command);
 
   // One change notification to the selection's subscribers, the selection unchanged.
   void Notify() const { selection_->Publish(); }
@@ -58,14 +58,47 @@ class EditorWorld {
  private:
   int selected_;
   int associatesEach_;
-  standin::Editor* editor_;
+  std::vector<standin::ModelElement*> elements_;
   standin::SelectionSet* selection_;
   standin::HighlightSet* highlight_;
   standin::SelectionSet* secondSelection_;
   standin::HighlightSet* secondHighlight_;
+};
+
+// One world at a time: it starts from a reset stand-in.
+class EditorWorld {
+ public:
+  EditorWorld();
+  EditorWorld(const EditorWorld&) = delete;
+  EditorWorld& operator=(const EditorWorld&) = delete;
+  ~EditorWorld();
+
+  Model& AddModel(int selected, int associatesEach);
+  // In the order they were added.
+  Model& ModelAt(std::size_t index) const { return *models_.at(index); }
+  std::size_t Models() const { return models_.size(); }
+
+  // Through the factory-dictionary entry, as the host does, while the editor
+  // shows `model`'s selection and highlight set; null without an entry.
+  QELBaseUnknown* CreateCommand(const Model& model) const;
+  // As the host ends a command: RequestDelayedDestruction, then deletion.
+  static void EndCommand(QELBaseUnknown* command);
+
+  const standin::AssociationTable& Associations() const { return *associations_; }
+
+ private:
+  standin::Editor* editor_;
   standin::CommandSelector* selector_;
   QELCommand* selectCommand_;
-  std::vector<standin::ModelElement*> elements_;
+  std::shared_ptr<standin::AssociationTable> associations_;
+  std::vector<std::unique_ptr<Model>> models_;
 };
+
+// The world of the benchmarks that run now, with one model of each size,
+// made anew when `purpose` changes: building a world of a million elements
+// takes longer than measuring it, so the runs of one benchmark share it.
+EditorWorld& SharedWorld(const std::string& purpose, const std::vector<WorldSize>& sizes);
+// Frees the shared world; before the plug-in is unloaded.
+void DropSharedWorld();
 
 }  // namespace bench

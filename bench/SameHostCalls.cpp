@@ -13,17 +13,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines JournalOfTwoNotifications(const EditorWorld& world) {
+Lines JournalOfTwoNotifications(const Model& model) {
   standin::Journal::Start();
-  world.Notify();
-  world.Notify();
+  model.Notify();
+  model.Notify();
   standin::Journal::Stop();
   return standin::Journal::Take();
 }
 
 std::string Reports(const char* who) {
   const Lines reports = standin::Violations::Take();
-  return reports.empty() ? std::string() : std::string(who) + " made the host report: " + reports[0];
+  return reports.empty() ? std::string()
+                         : std::string(who) + " made the host report: " + reports[0];
 }
 
 }  // namespace
@@ -31,12 +32,13 @@ std::string Reports(const char* who) {
 std::string CompareHostCalls(int selected, int associatesEach) {
   Lines command;
   {
-    const EditorWorld world(selected, associatesEach);
-    QELBaseUnknown* created = EditorWorld::CreateCommand();
+    EditorWorld world;
+    const Model& model = world.AddModel(selected, associatesEach);
+    QELBaseUnknown* created = world.CreateCommand(model);
     if (created == nullptr) {
       return "the factory entry made no command";
     }
-    command = JournalOfTwoNotifications(world);
+    command = JournalOfTwoNotifications(model);
     EditorWorld::EndCommand(created);
     if (std::string reported = Reports("the command"); !reported.empty()) {
       return reported;
@@ -44,9 +46,10 @@ std::string CompareHostCalls(int selected, int associatesEach) {
   }
   Lines baseline;
   {
-    const EditorWorld world(selected, associatesEach);
-    auto* subscriber = new BaselineSubscriber(world.Selection(), world.Highlight());
-    baseline = JournalOfTwoNotifications(world);
+    EditorWorld world;
+    const Model& model = world.AddModel(selected, associatesEach);
+    auto* subscriber = new BaselineSubscriber(model.Selection(), model.Highlight());
+    baseline = JournalOfTwoNotifications(model);
     subscriber->Release();
     if (std::string reported = Reports("the baseline"); !reported.empty()) {
       return reported;
@@ -54,9 +57,9 @@ std::string CompareHostCalls(int selected, int associatesEach) {
   }
 
   // Both passes must have highlighted everything, or the journals prove little.
-  const auto insertions = std::count_if(command.begin(), command.end(), [](const std::string& line) {
-    return line.rfind("highlight.Insert(", 0) == 0;
-  });
+  const auto insertions = std::count_if(
+      command.begin(), command.end(),
+      [](const std::string& line) { return line.rfind("highlight.Insert(", 0) == 0; });
   if (insertions != 2LL * selected * associatesEach) {
     return "the command made " + std::to_string(insertions) + " insertions in two passes, not " +
            std::to_string(2LL * selected * associatesEach);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <utility>
 
 namespace bench {
@@ -9,6 +10,10 @@ namespace {
 
 const double RatioTarget = 1.05;
 const double ScalingTarget = 1.3;
+// From 10^2 to 10^5, a quadratic term multiplies the time per operation by a
+// thousand; a linear service's stays flat but for the caches it outgrows,
+// which here cost it less than twice.
+const double GrowthLimit = 2.0;
 
 double NanosecondsPer(benchmark::TimeUnit unit) {
   switch (unit) {
@@ -63,6 +68,10 @@ std::string BenchmarkName(const char* family, const WorldSize& size) {
          std::to_string(size.associatesEach);
 }
 
+double Fastest(const std::vector<double>& runs) {
+  return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
 SummaryReporter::SummaryReporter(std::vector<WorldSize> costSizes,
                                  std::vector<WorldSize> scalingSizes)
     : costSizes_(std::move(costSizes)), scalingSizes_(std::move(scalingSizes)) {}
@@ -74,16 +83,20 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
       targetsMet_ = false;
       continue;
     }
-    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    // The ratio is measured in turns, so the median of it; sizes run apart,
+    // where whatever else the machine does only ever adds time, so the fastest.
+    const std::string& name = run.run_name.function_name;
+    const char* wanted = name.rfind("cost/", 0) == 0 ? "median" : "min";
+    const bool aggregate = run.run_type == Run::RT_Aggregate && run.aggregate_name == wanted;
     const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-    if (!median && !single) {
+    if (!aggregate && !single) {
       continue;
     }
     Result result{run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit), {}};
-    for (const auto& [name, counter] : run.counters) {
-      result.counters[name] = counter.value;
+    for (const auto& [counterName, counter] : run.counters) {
+      result.counters[counterName] = counter.value;
     }
-    results_[run.run_name.function_name] = std::move(result);
+    results_[name] = std::move(result);
   }
 }
 
@@ -94,17 +107,14 @@ const SummaryReporter::Result* SummaryReporter::ResultOf(const std::string& name
 
 void SummaryReporter::Finalize() {
   std::ostream& out = GetOutputStream();
-  out << "\n";
   PrintCostTable(out);
-  out << "\n";
   PrintScalingTable(out);
+  PrintGrowthTable(out);
   out << "\n" << (targetsMet_ ? "All targets met." : "Some targets NOT met.") << "\n";
 }
 
 void SummaryReporter::PrintCostTable(std::ostream& out) {
-  out << "| selected x associates | entries | command / baseline | command per notification "
-         "| baseline per notification | command per insertion |\n"
-      << "|---|---:|---:|---:|---:|---:|\n";
+  std::ostringstream rows;
   bool met = true;
   bool any = false;
   for (const WorldSize& size : costSizes_) {
@@ -117,11 +127,15 @@ void SummaryReporter::PrintCostTable(std::ostream& out) {
     const double command = result->counters.at("command") * 1e9;
     const double baseline = result->counters.at("baseline") * 1e9;
     met = met && ratio <= RatioTarget;
-    out << "| " << Shape(size) << " | " << Count(size.Entries()) << " | "
-        << Format("%.3f", ratio) << " | " << Duration(command) << " | " << Duration(baseline)
-        << " | " << Duration(command / static_cast<double>(size.Entries())) << " |\n";
+    rows << "| " << Shape(size) << " | " << Count(size.Entries()) << " | " << Format("%.3f", ratio)
+         << " | " << Duration(command) << " | " << Duration(baseline) << " | "
+         << Duration(command / static_cast<double>(size.Entries())) << " |\n";
   }
   if (any) {
+    out << "\n| selected x associates | entries | command / baseline | command per notification "
+           "| baseline per notification | command per insertion |\n"
+        << "|---|---:|---:|---:|---:|---:|\n"
+        << rows.str();
     out << "\nRatio command/baseline at most " << Format("%.2f", RatioTarget)
         << " at every size: " << (met ? "met" : "NOT met") << ".\n";
     targetsMet_ = targetsMet_ && met;
@@ -129,8 +143,7 @@ void SummaryReporter::PrintCostTable(std::ostream& out) {
 }
 
 void SummaryReporter::PrintScalingTable(std::ostream& out) {
-  out << "| entries | selected x associates | command per insertion | against the smallest |\n"
-      << "|---:|---|---:|---:|\n";
+  std::ostringstream rows;
   double smallest = 0.0;
   double worst = 0.0;
   for (const WorldSize& size : scalingSizes_) {
@@ -144,14 +157,57 @@ void SummaryReporter::PrintScalingTable(std::ostream& out) {
     }
     const double growth = perInsertion / smallest;
     worst = std::max(worst, growth);
-    out << "| " << Count(size.Entries()) << " | " << Shape(size) << " | "
-        << Duration(perInsertion) << " | " << Format("%.2f", growth) << " |\n";
+    rows << "| " << Count(size.Entries()) << " | " << Shape(size) << " | " << Duration(perInsertion)
+         << " | " << Format("%.2f", growth) << " |\n";
   }
   if (smallest != 0.0) {
     const bool met = worst <= ScalingTarget;
+    out << "\n| entries | selected x associates | command per insertion | against the smallest |\n"
+        << "|---:|---|---:|---:|\n"
+        << rows.str();
     out << "\nTime per insertion at every size within " << Format("%.1f", ScalingTarget)
         << " times that of the smallest (worst " << Format("%.2f", worst)
         << "): " << (met ? "met" : "NOT met") << ".\n";
+    targetsMet_ = targetsMet_ && met;
+  }
+}
+
+void SummaryReporter::PrintGrowthTable(std::ostream& out) {
+  std::ostringstream rows;
+  double worst = 0.0;
+  for (const GrowthService& service : GrowthServices()) {
+    std::vector<double> times;
+    std::string row = "| " + service.description + " |";
+    for (int size : GrowthSizes()) {
+      const Result* result = ResultOf("growth/" + service.name + "/" + std::to_string(size));
+      if (result == nullptr || result->counters.count("per_operation") == 0) {
+        row += " - |";
+        continue;
+      }
+      times.push_back(result->counters.at("per_operation") * 1e9);
+      row += " " + Duration(times.back()) + " |";
+    }
+    if (times.size() < 2) {
+      continue;
+    }
+    const double growth = times.back() / times.front();
+    worst = std::max(worst, growth);
+    rows << row << " " << Format("%.2f", growth) << " |\n";
+  }
+  if (worst > 0.0) {
+    out << "\n| host service, time per operation |";
+    for (int size : GrowthSizes()) {
+      out << " n = " << Count(size) << " |";
+    }
+    out << " largest / smallest |\n|---|";
+    for (std::size_t column = 0; column <= GrowthSizes().size(); ++column) {
+      out << "---:|";
+    }
+    out << "\n" << rows.str();
+    const bool met = worst <= GrowthLimit;
+    out << "\nNo host service grows faster than its work (time per operation within "
+        << Format("%.0f", GrowthLimit) << " times from the smallest n to the largest, worst "
+        << Format("%.2f", worst) << "): " << (met ? "met" : "NOT met") << ".\n";
     targetsMet_ = targetsMet_ && met;
   }
 }

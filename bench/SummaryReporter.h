@@ -1,6 +1,7 @@
 // The console report, followed by the summary tables: for each size the ratio
 // command/baseline first, then the absolute times; then how the command's
-// time per insertion grows with the size. Each is judged against its target.
+// time per insertion grows with the size; then how the host services grow.
+// Each is judged against its target.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,16 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+#include "EditorWorld.h"
+#include "HostServiceGrowth.h"
 
-struct WorldSize {
-  int selected;
-  int associatesEach;
-  long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
-};
+namespace bench {
 
 // "cost/10x100", "scaling/10x100".
 std::string BenchmarkName(const char* family, const WorldSize& size);
+
+// The fastest of repeated runs: a statistic for ComputeStatistics.
+double Fastest(const std::vector<double>& runs);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -40,6 +41,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   const Result* ResultOf(const std::string& name) const;
   void PrintCostTable(std::ostream& out);
   void PrintScalingTable(std::ostream& out);
+  void PrintGrowthTable(std::ostream& out);
 
   std::vector<WorldSize> costSizes_;
   std::vector<WorldSize> scalingSizes_;

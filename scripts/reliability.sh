@@ -53,7 +53,12 @@ for harness in selection-run scenario-parser; do
      -artifact_prefix="$work/" "$work/$harness" "$OLDPWD/fuzz/corpus/$harness" 2>&1 \
      | grep -E '^(stat::number_of_executed_units|stat::new_units_added|==|SUMMARY)' || true)
   if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
-    echo "fuzzing $harness found a failing input:"; ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* 2>/dev/null
+    # Kept outside the scratch folder, which goes when the script ends.
+    findings=build/fuzz/findings/$harness
+    mkdir -p "$findings"
+    cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$findings"/ 2>/dev/null || true
+    echo "fuzzing $harness found a failing input, kept in $findings:"
+    ls "$findings"
     exit 1
   fi
   echo "$harness: no failure in ${fuzz_seconds}s"

@@ -19,6 +19,11 @@ for preset in gcc clang sanitize; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+# Built, not run: their timings belong to scripts/bench.sh, not to a test.
+echo "== build: bench"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs"
+
 echo "== clang-tidy: module/ and command/"
 clang-tidy --quiet -p build/gcc module/*.cpp command/*.cpp
 

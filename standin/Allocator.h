@@ -14,11 +14,16 @@ class QEL_HOST_API Allocator {
   // The size of the last request, and how many were made since the last reset.
   static std::size_t LastRequestedSize();
   static long RequestCount();
+  // Also gives the heap back the freed blocks kept for reuse.
   static void Reset();
 
   // Framework-internal.
   static void* Allocate(std::size_t size);
   static void Free(void* memory);
+  // For objects freed with their size: the block is kept for the next request
+  // of that size. Counted and made to fail as Allocate is.
+  static void* AllocateReusable(std::size_t size);
+  static void FreeReusable(void* memory, std::size_t size);
 };
 
 }  // namespace standin

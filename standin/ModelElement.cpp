@@ -1,5 +1,6 @@
 #include "standin/ModelElement.h"
 
+#include "standin/HostObjectMemory.h"
 #include "standin/ObjectRegistry.h"
 
 namespace standin {
@@ -20,5 +21,11 @@ PathElement::PathElement(QELBaseUnknown* leaf) : leaf_(leaf) {
 }
 
 PathElement::~PathElement() { leaf_->Release(); }
+
+void* PathElement::operator new(std::size_t size) noexcept { return NewHostObject(size, true); }
+
+void PathElement::operator delete(void* memory, std::size_t size) noexcept {
+  DeleteHostObject(memory, size, true);
+}
 
 }  // namespace standin

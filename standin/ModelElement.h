@@ -2,6 +2,7 @@
 // element that leads to it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "QELBaseUnknown.h"
@@ -28,6 +29,10 @@ class QEL_HOST_API PathElement : public QELPathElement {
  public:
   explicit PathElement(QELBaseUnknown* leaf);
   ~PathElement() override;
+
+  // Made and freed by the million, one per highlighted object: their blocks are reused.
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   QELBaseUnknown* GetLeaf() const override { return leaf_; }
 

@@ -1,6 +1,8 @@
 #include "standin/ObjectRegistry.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,31 +24,77 @@ struct LabelFrame {
 // object is relabelled or gone. Its text is only put together when asked for.
 struct Label {
   std::shared_ptr<const std::string> text;
-  const LabelFrame* frame = nullptr;
+  std::uint32_t frame = 0;  // 1 + its index among the frames; 0 for none
 
-  bool Empty() const { return !text || (text->empty() && frame == nullptr); }
-  std::string Text() const {
-    if (!text) {
-      return std::string();
-    }
-    if (frame == nullptr) {
-      return *text;
-    }
-    return frame->prefix + *text + frame->suffix;
-  }
+  bool Empty() const { return !text || (text->empty() && frame == 0); }
 };
 
+// 32 bytes with its address: a million objects walk through as few cache lines as can be.
 struct Entry {
-  long references = 0;  // -1 for a labelled address that is not a component
   Label label;
+  int references = 0;  // -1 for a labelled address that is not a component
+};
+
+// The last number given per stem, in one flat table: a selection of ten
+// thousand elements asks for ten thousand stems on every pass, and a table of
+// linked nodes would cost a cache miss per link.
+class StemNumbers {
+ public:
+  int Next(const std::string& stem) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+      Grow();
+    }
+    const std::size_t hash = std::hash<std::string>()(stem);
+    Slot& slot = SlotFor(slots_, hash, stem);
+    if (slot.number == 0) {
+      slot = Slot{hash, stem, 0};
+      ++used_;
+    }
+    return ++slot.number;
+  }
+  void Clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    std::size_t hash = 0;
+    std::string stem;
+    int number = 0;  // 0 for a free slot
+  };
+
+  // The slot of `stem`, or the free one where it would go.
+  static Slot& SlotFor(std::vector<Slot>& slots, std::size_t hash, const std::string& stem) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+      Slot& slot = slots[index];
+      if (slot.number == 0 || (slot.hash == hash && slot.stem == stem)) {
+        return slot;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> grown(slots_.empty() ? 64 : slots_.size() * 2);
+    for (Slot& slot : slots_) {
+      if (slot.number != 0) {
+        SlotFor(grown, slot.hash, slot.stem) = std::move(slot);
+      }
+    }
+    slots_ = std::move(grown);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
 };
 
 struct RegistryState {
   AddressTable<Entry> entries;
   std::unordered_map<const void*, std::string> retired;
-  std::unordered_map<std::string, int> numbering;
+  StemNumbers numbering;
   // One frame per prefix and suffix, which are static text: there are few.
-  std::vector<std::unique_ptr<LabelFrame>> frames;
+  std::vector<LabelFrame> frames;
 };
 
 RegistryState& State() {
@@ -59,14 +107,26 @@ Entry* FindComponent(const void* object) {
   return entry == nullptr || entry->references < 0 ? nullptr : entry;
 }
 
-const LabelFrame* FrameOf(const char* prefix, const char* suffix) {
-  for (const auto& frame : State().frames) {
-    if (frame->prefix == prefix && frame->suffix == suffix) {
-      return frame.get();
+std::uint32_t FrameOf(const char* prefix, const char* suffix) {
+  std::vector<LabelFrame>& frames = State().frames;
+  for (std::size_t index = 0; index < frames.size(); ++index) {
+    if (frames[index].prefix == prefix && frames[index].suffix == suffix) {
+      return static_cast<std::uint32_t>(index + 1);
     }
   }
-  State().frames.push_back(std::make_unique<LabelFrame>(LabelFrame{prefix, suffix}));
-  return State().frames.back().get();
+  frames.push_back(LabelFrame{prefix, suffix});
+  return static_cast<std::uint32_t>(frames.size());
+}
+
+std::string TextOf(const Label& label) {
+  if (!label.text) {
+    return std::string();
+  }
+  if (label.frame == 0) {
+    return *label.text;
+  }
+  const LabelFrame& frame = State().frames[label.frame - 1];
+  return frame.prefix + *label.text + frame.suffix;
 }
 
 // The entry of `object` (not null), made as a labelled address when it has none.
@@ -119,7 +179,7 @@ void ObjectRegistry::SetLabel(const void* object, const std::string& label) {
 void ObjectRegistry::SetLabelFrom(const void* object, const char* prefix, const void* source,
                                   const char* suffix) {
   const Entry* from = source == nullptr ? nullptr : State().entries.Find(source);
-  if (from == nullptr || from->label.Empty() || from->label.frame != nullptr) {
+  if (from == nullptr || from->label.Empty() || from->label.frame != 0) {
     // Nothing plain to share: put the text together now.
     SetLabel(object, std::string(prefix) + Describe(source) + suffix);
     return;
@@ -132,7 +192,7 @@ void ObjectRegistry::SetLabelFrom(const void* object, const char* prefix, const 
 }
 
 std::string ObjectRegistry::NextLabel(const std::string& stem) {
-  return stem + "#" + std::to_string(++State().numbering[stem]);
+  return stem + "#" + std::to_string(State().numbering.Next(stem));
 }
 
 void ObjectRegistry::Register(const QELBaseUnknown* object) {
@@ -180,7 +240,7 @@ void ObjectRegistry::DropRetiredLabel(const void* address) {
   }
 }
 
-void ObjectRegistry::ResetNumbering() { State().numbering.clear(); }
+void ObjectRegistry::ResetNumbering() { State().numbering.Clear(); }
 
 std::string Describe(const void* object) {
   if (object == nullptr) {
@@ -188,7 +248,7 @@ std::string Describe(const void* object) {
   }
   const Entry* entry = State().entries.Find(object);
   if (entry != nullptr && !entry->label.Empty()) {
-    return entry->label.Text();
+    return TextOf(entry->label);
   }
   char address[32];
   std::snprintf(address, sizeof address, "%p", object);

@@ -6,6 +6,7 @@
 #include "QELPathElement.h"
 #include "standin/Allocator.h"
 #include "standin/HostCall.h"
+#include "standin/HostObjectMemory.h"
 #include "standin/MetaClassRegistry.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/PathSource.h"
@@ -19,9 +20,10 @@ QELBaseUnknown::QELBaseUnknown() : implementation_(this) { ObjectRegistry::Regis
 
 QELBaseUnknown::~QELBaseUnknown() { ObjectRegistry::Unregister(this); }
 
-void* QELBaseUnknown::operator new(std::size_t size) noexcept {
+void* standin::NewHostObject(std::size_t size, bool reusable) noexcept {
   const HostCall call;
-  void* memory = standin::Allocator::Allocate(size);
+  void* memory =
+      reusable ? standin::Allocator::AllocateReusable(size) : standin::Allocator::Allocate(size);
   if (call.Journaled()) {
     call.RecordFree("QELBaseUnknown::operator new", {std::to_string(size)},
                     memory == nullptr ? "null" : "block");
@@ -29,14 +31,28 @@ void* QELBaseUnknown::operator new(std::size_t size) noexcept {
   return memory;
 }
 
-void QELBaseUnknown::operator delete(void* memory) noexcept {
+void standin::DeleteHostObject(void* memory, std::size_t size, bool reusable) noexcept {
   const HostCall call;
   if (call.Journaled()) {
     call.RecordFree("QELBaseUnknown::operator delete", {ObjectRegistry::TakeRetiredLabel(memory)});
   } else {
     ObjectRegistry::DropRetiredLabel(memory);
   }
-  standin::Allocator::Free(memory);
+  if (reusable) {
+    standin::Allocator::FreeReusable(memory, size);
+  } else {
+    standin::Allocator::Free(memory);
+  }
+}
+
+void* QELBaseUnknown::operator new(std::size_t size) noexcept {
+  return standin::NewHostObject(size, false);
+}
+
+// What a plug-in made with the global operator new may come back here: the
+// block goes back as it came.
+void QELBaseUnknown::operator delete(void* memory) noexcept {
+  standin::DeleteHostObject(memory, 0, false);
 }
 
 const char* QELBaseUnknown::ClassName() { return standin::JournaledClassName("QELBaseUnknown"); }

@@ -5,22 +5,36 @@
 
 #include "QELListPtrQELPathElement.h"
 #include "standin/HostCall.h"
+#include "standin/ListStorage.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/Violations.h"
 
 using standin::Describe;
 using standin::HostCall;
 
+namespace {
+std::size_t& HeldStorage() {
+  static std::size_t held = 0;
+  return held;
+}
+
+std::size_t StorageOf(int capacity) { return static_cast<std::size_t>(capacity) * sizeof(void*); }
+}  // namespace
+
+std::size_t standin::ListStorage::BytesHeld() { return HeldStorage(); }
+
 QELRawCollPV::QELRawCollPV(int initialCapacity)
     : entries_(nullptr), size_(0), capacity_(std::max(initialCapacity, 0)) {
   if (capacity_ > 0) {
     entries_ = new void*[static_cast<std::size_t>(capacity_)];
+    HeldStorage() += StorageOf(capacity_);
   }
   standin::ObjectRegistry::SetLabel(this, standin::ObjectRegistry::NextLabel("list"));
 }
 
 QELRawCollPV::~QELRawCollPV() {
   delete[] entries_;
+  HeldStorage() -= StorageOf(capacity_);
   standin::ObjectRegistry::Forget(this);
 }
 
@@ -56,6 +70,7 @@ int QELRawCollPV::Append(void* entry) {
     std::copy(entries_, entries_ + size_, grown);
     delete[] entries_;
     entries_ = grown;
+    HeldStorage() += StorageOf(capacity) - StorageOf(capacity_);
     capacity_ = capacity;
   }
   entries_[size_++] = entry;
@@ -71,6 +86,7 @@ void QELRawCollPV::RemoveAll(QELCollec::MemoryHandling handling) {
   if (handling == QELCollec::ReleaseStorage) {
     delete[] entries_;
     entries_ = nullptr;
+    HeldStorage() -= StorageOf(capacity_);
     capacity_ = 0;
   }
   if (call.Journaled()) {

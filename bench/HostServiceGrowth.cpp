@@ -1,0 +1,217 @@
+#include "HostServiceGrowth.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+
+#include "EditorWorld.h"
+#include "IID_QELIRUVAssociativeHighlight.h"
+#include "QELEventSubscriber.h"
+#include "QELFillDictionary.h"
+#include "QELInstantiateComponent.h"
+#include "QELListPtrQELPathElement.h"
+#include "QELNotification.h"
+#include "SummaryReporter.h"
+#include "standin/ComponentRegistry.h"
+#include "standin/FactoryDictionary.h"
+#include "standin/Violations.h"
+
+namespace bench {
+namespace {
+
+const char* const CommandName = "QELPrtTRCrossHighlightCmd";
+
+// Subscribed to the selection, and does nothing but count what it hears.
+class CountingSubscriber : public QELEventSubscriber {
+ public:
+  explicit CountingSubscriber(QELBaseUnknown* publisher) : publisher_(publisher) {
+    handle_ = AddCallback(publisher, "QELCSOChangeNotification",
+                          static_cast<QELSubscriberMethod>(&CountingSubscriber::Hear), nullptr);
+  }
+  CountingSubscriber(const CountingSubscriber&) = delete;
+  CountingSubscriber& operator=(const CountingSubscriber&) = delete;
+  ~CountingSubscriber() override { RemoveCallback(publisher_, handle_); }
+
+  void Hear(const char* /*eventName*/, void* /*publisher*/, QELNotification* /*notification*/,
+            void* /*subscriberData*/, int /*flags*/) {
+    ++heard_;
+  }
+  long Heard() const { return heard_; }
+
+ private:
+  QELBaseUnknown* publisher_;
+  int handle_ = 0;
+  long heard_ = 0;
+};
+
+using Subscribers = std::vector<std::unique_ptr<CountingSubscriber, void (*)(CountingSubscriber*)>>;
+
+Subscribers Subscribe(QELBaseUnknown* publisher, int count) {
+  Subscribers subscribers;
+  for (int index = 0; index < count; ++index) {
+    subscribers.emplace_back(new CountingSubscriber(publisher),
+                             [](CountingSubscriber* subscriber) { subscriber->Release(); });
+  }
+  return subscribers;
+}
+
+void Conclude(benchmark::State& state, long long operationsPerIteration) {
+  const std::vector<std::string> reports = standin::Violations::Take();
+  if (!reports.empty()) {
+    state.SkipWithError(("the host reported: " + reports.front()).c_str());
+    return;
+  }
+  state.counters["per_operation"] = benchmark::Counter(
+      static_cast<double>(operationsPerIteration),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Finding the command's entry among `size` others.
+void DictionaryLookUp(benchmark::State& state, int size) {
+  void* const command = standin::FactoryDictionary::Find(CommandName);
+  std::vector<int> functions(static_cast<std::size_t>(size));
+  for (int index = 0; index < size; ++index) {
+    const std::string name = "Entry" + std::to_string(index);
+    const QELFillDictionary entry(name.c_str(), &functions[static_cast<std::size_t>(index)]);
+  }
+  const std::string name = CommandName;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(standin::FactoryDictionary::Find(name));
+  }
+  // Entries stay for the life of the process: start again with the command's alone.
+  standin::FactoryDictionary::Clear();
+  const QELFillDictionary again(CommandName, command);
+  Conclude(state, 1);
+}
+
+// Making and releasing the associative-highlight component among `size` others.
+void ComponentLookUp(benchmark::State& state, int size) {
+  SharedWorld("growth", {{1, 1}});
+  for (int index = 0; index < size; ++index) {
+    standin::ComponentRegistry::Register("Component" + std::to_string(index),
+                                         []() -> QELBaseUnknown* { return nullptr; });
+  }
+  for (auto _ : state) {
+    void* component = nullptr;
+    QELInstantiateComponent("QELTerRUVBiDiHighlight", IID_QELIRUVAssociativeHighlight, &component);
+    if (component == nullptr) {
+      state.SkipWithError("the component was not made");
+      break;
+    }
+    static_cast<QELBaseUnknown*>(component)->Release();
+  }
+  for (int index = 0; index < size; ++index) {
+    standin::ComponentRegistry::Unregister("Component" + std::to_string(index));
+  }
+  Conclude(state, 1);
+}
+
+// One notification to `size` subscribers, per subscriber.
+void EventDelivery(benchmark::State& state, int size) {
+  const Model& model = SharedWorld("growth", {{1, 1}}).ModelAt(0);
+  const Subscribers subscribers = Subscribe(model.Selection(), size);
+  for (auto _ : state) {
+    model.Notify();
+  }
+  if (subscribers.front()->Heard() != static_cast<long>(state.iterations())) {
+    state.SkipWithError("a subscriber missed notifications");
+  }
+  Conclude(state, size);
+}
+
+// Making a command, which subscribes, and ending it, while `size` others are subscribed.
+void Subscription(benchmark::State& state, int size) {
+  const EditorWorld& world = SharedWorld("growth", {{1, 1}});
+  const Model& model = world.ModelAt(0);
+  const Subscribers subscribers = Subscribe(model.Selection(), size);
+  for (auto _ : state) {
+    EditorWorld::EndCommand(world.CreateCommand(model));
+  }
+  Conclude(state, 1);
+}
+
+// Appending `size` entries to a list that starts empty, per entry.
+void ListGrowth(benchmark::State& state, int size) {
+  QELListPtrQELPathElement list(0);
+  for (auto _ : state) {
+    for (int index = 0; index < size; ++index) {
+      list.Append(nullptr);
+    }
+    list.RemoveAll(QELCollec::ReleaseStorage);
+  }
+  Conclude(state, size);
+}
+
+// Inserting `size` objects into a highlight set and taking them out again, per object.
+void HighlightRemoval(benchmark::State& state, int size) {
+  const EditorWorld& world = SharedWorld("growth/highlight/" + std::to_string(size), {{1, size}});
+  const Model& model = world.ModelAt(0);
+  standin::HighlightSet* highlight = model.Highlight();
+  QELBaseUnknown* selected = model.Selection()->GetElement(1);
+  std::vector<QELBaseUnknown*> objects = world.Associations().associates.at(selected);
+  std::vector<QELPathElement*> paths;
+  for (QELBaseUnknown* object : objects) {
+    paths.push_back(object->GetPathElement());
+  }
+  for (auto _ : state) {
+    for (QELBaseUnknown* object : objects) {
+      highlight->Insert(object);
+    }
+    highlight->EndInsertions();
+    for (QELPathElement* path : paths) {
+      highlight->Remove(path);
+    }
+  }
+  for (QELPathElement* path : paths) {
+    path->Release();
+  }
+  Conclude(state, size);
+}
+
+using Measure = void (*)(benchmark::State&, int);
+
+const std::vector<std::pair<GrowthService, Measure>>& Services() {
+  static const std::vector<std::pair<GrowthService, Measure>> services = {
+      {{"dictionary", "dictionary look-up among n entries"}, &DictionaryLookUp},
+      {{"component", "component creation among n factories"}, &ComponentLookUp},
+      {{"delivery", "event delivery to n subscribers, per subscriber"}, &EventDelivery},
+      {{"subscription", "command made and ended beside n subscribers"}, &Subscription},
+      {{"list", "list growth to n entries, per append"}, &ListGrowth},
+      {{"highlight", "n insertions into a highlight set and removals, per object"},
+       &HighlightRemoval},
+  };
+  return services;
+}
+
+}  // namespace
+
+const std::vector<GrowthService>& GrowthServices() {
+  static const std::vector<GrowthService> services = [] {
+    std::vector<GrowthService> listed;
+    for (const auto& [service, measure] : Services()) {
+      listed.push_back(service);
+    }
+    return listed;
+  }();
+  return services;
+}
+
+const std::vector<int>& GrowthSizes() {
+  static const std::vector<int> sizes = {100, 1000, 10000, 100000};
+  return sizes;
+}
+
+void RegisterGrowthBenchmarks() {
+  for (const auto& [service, measure] : Services()) {
+    for (int size : GrowthSizes()) {
+      benchmark::RegisterBenchmark(("growth/" + service.name + "/" + std::to_string(size)).c_str(),
+                                   measure, size)
+          ->Unit(benchmark::kNanosecond)
+          ->UseRealTime()
+          ->ComputeStatistics("min", Fastest);
+    }
+  }
+}
+
+}  // namespace bench
