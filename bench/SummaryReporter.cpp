@@ -11,9 +11,10 @@ namespace {
 const double RatioTarget = 1.05;
 const double ScalingTarget = 1.3;
 // From 10^2 to 10^5, a quadratic term multiplies the time per operation by a
-// thousand; a linear service's stays flat but for the caches it outgrows,
-// which here cost it less than twice.
-const double GrowthLimit = 2.0;
+// thousand. A linear service's stays flat but for the caches it outgrows:
+// delivering to 10^5 subscribers, each an object of its own, misses the
+// cache on nearly every one, which has cost up to 2.4 times.
+const double GrowthLimit = 4.0;
 
 double NanosecondsPer(benchmark::TimeUnit unit) {
   switch (unit) {

@@ -25,7 +25,8 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs"
 
 echo "== clang-tidy: module/ and command/"
-clang-tidy --quiet -p build/gcc module/*.cpp command/*.cpp
+# Its count of warnings suppressed in system headers is noise.
+clang-tidy --quiet -p build/gcc module/*.cpp command/*.cpp 2> >(grep -v 'warnings generated\.$' >&2)
 
 echo "== package: gcc"
 bash scripts/check-package.sh build/gcc linux
