@@ -46,18 +46,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for harness in selection-run scenario-parser; do
   binary=build/fuzz/bin/${harness//-/_}_fuzzer
+  options=()
+  # A byte-driven run loads and unloads the plug-in, and the loader's own
+  # blocks do not balance within one load: libFuzzer would then hunt for a
+  # leak after nearly every input, at five times the cost of the input.
+  # Leaks are still caught, by LeakSanitizer when the fuzzer ends.
+  [ "$harness" = selection-run ] && options+=(-detect_leaks=0)
   mkdir -p "$work/$harness"
-  # New inputs go to the scratch folder; a crash leaves its input there
-  # and fails the run: add it to fuzz/corpus/$harness as a regression.
-  (cd "$work" && "$OLDPWD/$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-     -artifact_prefix="$work/" "$work/$harness" "$OLDPWD/fuzz/corpus/$harness" 2>&1 \
-     | grep -E '^(stat::number_of_executed_units|stat::new_units_added|==|SUMMARY)' || true)
-  if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
+  # New inputs go to the scratch folder; a failure leaves its input there.
+  status=0
+  (cd "$work" && "$OLDPWD/$binary" "${options[@]}" -max_total_time="$fuzz_seconds" \
+     -print_final_stats=1 -artifact_prefix="$work/" "$work/$harness" \
+     "$OLDPWD/fuzz/corpus/$harness" >"$work/$harness.log" 2>&1) || status=$?
+  grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$work/$harness.log" || true
+  if [ "$status" -ne 0 ] || ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
     # Kept outside the scratch folder, which goes when the script ends.
     findings=build/fuzz/findings/$harness
     mkdir -p "$findings"
-    cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$findings"/ 2>/dev/null || true
-    echo "fuzzing $harness found a failing input, kept in $findings:"
+    cp "$work/$harness.log" "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$findings"/ \
+      2>/dev/null || true
+    grep -E '^(==|SUMMARY)' "$work/$harness.log" | head -20 || true
+    echo "fuzzing $harness failed (status $status); its log and any failing input are in $findings:"
     ls "$findings"
     exit 1
   fi
