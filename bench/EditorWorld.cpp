@@ -28,8 +28,7 @@ std::unique_ptr<loader::PluginLibrary> LoadPlugin(std::string& error) {
 }
 
 Model::Model(int selected, int associatesEach, standin::AssociationTable& associations)
-    : selected_(selected),
-      associatesEach_(associatesEach),
+    : size_{selected, associatesEach},
       selection_(new standin::SelectionSet("selection")),
       highlight_(nullptr),
       secondSelection_(new standin::SelectionSet("second selection")),

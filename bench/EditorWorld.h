@@ -40,9 +40,7 @@ class Model {
   Model& operator=(const Model&) = delete;
   ~Model();
 
-  int Selected() const { return selected_; }
-  int AssociatesEach() const { return associatesEach_; }
-  long long Entries() const { return static_cast<long long>(selected_) * associatesEach_; }
+  long long Entries() const { return size_.Entries(); }
 
   // New, empty highlight sets, so that each run starts alike.
   void UseFreshHighlightSets();
@@ -56,8 +54,7 @@ class Model {
   void NotifySecond() const { secondSelection_->Publish(); }
 
  private:
-  int selected_;
-  int associatesEach_;
+  WorldSize size_;
   std::vector<standin::ModelElement*> elements_;
   standin::SelectionSet* selection_;
   standin::HighlightSet* highlight_;
@@ -76,7 +73,6 @@ class EditorWorld {
   Model& AddModel(int selected, int associatesEach);
   // In the order they were added.
   Model& ModelAt(std::size_t index) const { return *models_.at(index); }
-  std::size_t Models() const { return models_.size(); }
 
   // Through the factory-dictionary entry, as the host does, while the editor
   // shows `model`'s selection and highlight set; null without an entry.

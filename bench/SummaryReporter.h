@@ -45,7 +45,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   std::vector<WorldSize> costSizes_;
   std::vector<WorldSize> scalingSizes_;
-  // The median when repeated.
+  // Of repeated runs, the median ratio of a cost benchmark, else the fastest.
   std::map<std::string, Result> results_;
   bool targetsMet_ = true;
 };
