@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/setup.sh linux benchmarks
+
 build=${QEL_BENCH_BUILD_DIR:-build/bench}
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -29,7 +29,7 @@ if [ -x build/windows/bin/qelhost.exe ] && command -v wine >/dev/null 2>&1; then
       --validate --seed "$seed" --steps "$wine_steps"
   done
 else
-  echo "== validation under Wine: skipped (no windows build or no wine)"
+  echo "== validation under Wine: left out, since the windows stage did not build build/windows"
 fi
 
 echo "== valgrind memcheck: the default scenario"

@@ -4,16 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for tool in cmake ninja g++; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-[ -d /usr/src/googletest ] || missing+=("googletest sources")
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "run.sh: missing: ${missing[*]}" >&2
-  echo "run.sh: on Debian: apt-get install cmake ninja-build g++ googletest" >&2
-  exit 1
-fi
+bash scripts/setup.sh linux
 
 # The build speaks only when it fails, so that the transcript stands alone.
 if ! log=$( (cmake --preset gcc && cmake --build --preset gcc --target qelhost) 2>&1); then

@@ -1,46 +1,95 @@
 #!/usr/bin/env bash
-# Runs every check: formatting, the g++ and clang builds with their tests,
-# the tests again under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer, clang-tidy over the plug-in's sources, the
-# Linux package, the Windows build with its tests under Wine, and the long
-# reliability checks (scripts/reliability.sh: validation, valgrind, fuzzing).
+# Runs every check, in stages: formatting, the g++ and clang builds with their
+# tests, the tests again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, the benchmarks' build, clang-tidy over the
+# plug-in's sources, the Linux package, the Windows build with its tests under
+# Wine, and the long reliability checks (scripts/reliability.sh: validation,
+# valgrind, fuzzing). Installs what the stages need first (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+stages=(format gcc clang sanitize bench tidy package windows reliability)
+
+usage() {
+  cat <<EOF
+usage: scripts/test.sh [--skip STAGE[,STAGE...]]... [-h | --help]
+
+Runs every stage, in this order: ${stages[*]}.
+  --skip STAGES   leave these stages out, for a quick local run; QEL_SKIP=STAGES
+                  in the environment does the same. A stage left out says so.
+Installs the Debian packages the stages need first (scripts/setup.sh).
+EOF
+}
+
+skipped=",${QEL_SKIP:-},"
+while [ $# -gt 0 ]; do
+  case $1 in
+    -h | --help) usage; exit 0 ;;
+    --skip) [ $# -ge 2 ] || { echo "test.sh: --skip needs a list of stages" >&2; exit 2; }
+            skipped+="$2,"; shift 2 ;;
+    --skip=*) skipped+="${1#--skip=},"; shift ;;
+    *) echo "test.sh: unknown argument \"$1\" (scripts/test.sh --help lists them)" >&2; exit 2 ;;
+  esac
+done
+for name in $(tr ',' ' ' <<<"$skipped"); do
+  if [[ " ${stages[*]} " != *" $name "* ]]; then
+    echo "test.sh: unknown stage \"$name\"; the stages are: ${stages[*]}" >&2
+    exit 2
+  fi
+done
+
+# True when the stage runs; says so either way.
+stage() {
+  if [[ "$skipped" == *",$1,"* ]]; then
+    echo "== $1: left out on request"
+    return 1
+  fi
+  echo "== $1${2:+: $2}"
+}
+wants() { [[ "$skipped" != *",$1,"* ]]; }
+
+groups=(linux)
+if wants windows; then groups+=(windows); fi
+if wants sanitize || wants reliability; then groups+=(reliability); fi
+if wants bench; then groups+=(benchmarks); fi
+bash scripts/setup.sh "${groups[@]}"
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
-echo "== formatting"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+if stage format; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+fi
 
 for preset in gcc clang sanitize; do
-  echo "== build and test: $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  if stage "$preset" "build and test"; then
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+  fi
 done
 
 # Built, not run: their timings belong to scripts/bench.sh, not to a test.
-echo "== build: bench"
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs"
-
-echo "== clang-tidy: module/ and command/"
-# Its count of warnings suppressed in system headers is noise.
-clang-tidy --quiet -p build/gcc module/*.cpp command/*.cpp 2> >(grep -v 'warnings generated\.$' >&2)
-
-echo "== package: gcc"
-bash scripts/check-package.sh build/gcc linux
-
-# The Windows build needs MinGW-w64's g++ and Wine; without them it is skipped, loudly.
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null &&
-   command -v wineserver >/dev/null; then
-  echo "== build, test under Wine and package: windows"
-  bash scripts/test-windows.sh build/windows
-else
-  echo "== windows: SKIPPED: x86_64-w64-mingw32-g++-posix or wine is missing."
-  echo "   To build the Windows DLLs and run the tests under Wine, install the Debian packages"
-  echo "   g++-mingw-w64-x86-64-posix, wine64 and wine."
+if stage bench "build only"; then
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j "$jobs"
 fi
 
-echo "== reliability: validation, valgrind, fuzzing"
-bash scripts/reliability.sh
+if stage tidy "clang-tidy over module/ and command/"; then
+  [ -f build/gcc/compile_commands.json ] || cmake --preset gcc >/dev/null
+  # Its count of warnings suppressed in system headers is noise.
+  clang-tidy --quiet -p build/gcc module/*.cpp command/*.cpp 2> >(grep -v 'warnings generated\.$' >&2)
+fi
+
+if stage package "the Linux ZIP"; then
+  [ -f build/gcc/CPackConfig.cmake ] || { cmake --preset gcc >/dev/null && cmake --build --preset gcc -j "$jobs"; }
+  bash scripts/check-package.sh build/gcc linux
+fi
+
+if stage windows "build, test under Wine and package"; then
+  bash scripts/test-windows.sh build/windows
+fi
+
+if stage reliability "validation, valgrind, fuzzing"; then
+  [ -x build/gcc/bin/qelhost ] || { cmake --preset gcc >/dev/null && cmake --build --preset gcc -j "$jobs"; }
+  bash scripts/reliability.sh
+fi
