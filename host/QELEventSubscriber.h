@@ -31,10 +31,21 @@ class QEL_HOST_API QELEventSubscriber : public QELBaseUnknown {
   virtual HRESULT RemoveCallbacksOn(QELBaseUnknown* publisher, const char* eventName);
   virtual HRESULT RemoveSubscriberCallbacks();
   virtual QELCallbackManager* GetCallbackManager();
+  // Each pair by identifier, then by name. The Microsoft ABI puts overloads that
+  // a class declares next to each other in reverse order of declaration.
+#if defined(_MSC_VER)
+  virtual HRESULT AddSubscription(const char* interfaceName, QELBaseUnknown* publisher);
+  virtual HRESULT AddSubscription(const GUID& interfaceId, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveSubscriptionsOn(const char* interfaceName, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveSubscriptionsOn(const GUID& interfaceId, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveInterfaceSubscriptions(const char* interfaceName);
+  virtual HRESULT RemoveInterfaceSubscriptions(const GUID& interfaceId);
+#else
   virtual HRESULT AddSubscription(const GUID& interfaceId, QELBaseUnknown* publisher);
   virtual HRESULT AddSubscription(const char* interfaceName, QELBaseUnknown* publisher);
   virtual HRESULT RemoveSubscriptionsOn(const GUID& interfaceId, QELBaseUnknown* publisher);
   virtual HRESULT RemoveSubscriptionsOn(const char* interfaceName, QELBaseUnknown* publisher);
   virtual HRESULT RemoveInterfaceSubscriptions(const GUID& interfaceId);
   virtual HRESULT RemoveInterfaceSubscriptions(const char* interfaceName);
+#endif
 };
