@@ -42,5 +42,18 @@ else
   echo "   g++-mingw-w64-x86-64-posix, wine64 and wine."
 fi
 
+# The plug-in for the host: the Microsoft C++ ABI, with clang-cl and lld-link, its
+# runs under Wine. Without the tools it is skipped, loudly.
+if command -v clang-cl-14 >/dev/null && command -v lld-link-14 >/dev/null &&
+   command -v llvm-dlltool-14 >/dev/null && command -v wine >/dev/null &&
+   [ -f /usr/x86_64-w64-mingw32/lib/libkernel32.a ]; then
+  echo "== build, check, run under Wine and package: windows-msvc (the host's ABI)"
+  bash scripts/test-windows-msvc.sh build/windows-msvc
+else
+  echo "== windows-msvc: SKIPPED: clang-cl-14, lld-link-14, llvm-dlltool-14, wine or MinGW-w64's"
+  echo "   import libraries are missing. To build the plug-in for the host, install the Debian"
+  echo "   packages clang-tools-14, lld-14, llvm-14, mingw-w64-x86-64-dev, wine64 and wine."
+fi
+
 echo "== reliability: validation, valgrind, fuzzing"
 bash scripts/reliability.sh
