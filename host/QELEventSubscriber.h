@@ -13,6 +13,13 @@ class QELNotification;
 typedef void (QELEventSubscriber::*QELSubscriberMethod)(const char* eventName, void* publisher,
                                                         QELNotification* notification,
                                                         void* subscriberData, int flags);
+#if defined(_MSC_VER)
+// Declared before its class is defined, so Microsoft's compiler gives it the
+// general representation, three words; clang decides when the size is first
+// needed, so it is needed here, while the class is still incomplete.
+static_assert(sizeof(QELSubscriberMethod) == 3 * sizeof(void*),
+              "the general representation of a pointer to member function");
+#endif
 
 class QEL_HOST_API QELEventSubscriber : public QELBaseUnknown {
  public:
