@@ -118,7 +118,8 @@ void HighlightSet::Remove(QELPathElement* path) {
       return;
     }
   }
-  Violations::Report("highlight", "Remove of an object that is not in the set");
+  Violations::Report(ObjectTable::Label(this), ".Remove(", ObjectTable::Label(path),
+                     ") of nothing highlighted");
 }
 
 CommandSelector::CommandSelector() { ObjectTable::SetLabel(this, "selector"); }

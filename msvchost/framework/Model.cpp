@@ -34,9 +34,13 @@ bool SameGuid(const GUID& left, const GUID& right) {
   return true;
 }
 
+// A path keeps the object it leads to.
 class ElementPath : public QELPathElement {
  public:
-  explicit ElementPath(Element* leaf) : leaf_(leaf) {}
+  explicit ElementPath(Element* leaf) : leaf_(leaf) { leaf_->AddRef(); }
+  ~ElementPath() override { leaf_->Release(); }
+  ElementPath(const ElementPath&) = delete;
+  ElementPath& operator=(const ElementPath&) = delete;
   QELBaseUnknown* GetLeaf() const override { return leaf_; }
 
  private:
@@ -157,7 +161,9 @@ QELPathElement* Element::MakePath() {
     return nullptr;
   }
   auto* path = new ElementPath(this);
-  ObjectTable::SetLabel(path, "path");
+  char* label = JoinText("path(", ObjectTable::Label(this), ")");
+  ObjectTable::SetLabel(path, label);
+  delete[] label;
   return path;
 }
 

@@ -35,7 +35,33 @@ void Grow() {
   Capacity = capacity;
 }
 
+const int StemCapacity = 64;
+struct Stem {
+  char* text;
+  int last;
+};
+Stem Stems[StemCapacity];
+int StemCount = 0;
+
 }  // namespace
+
+void ObjectTable::SetNumberedLabel(const QELBaseUnknown* object, const char* stem) {
+  int at = 0;
+  while (at < StemCount && !SameText(Stems[at].text, stem)) {
+    ++at;
+  }
+  if (at == StemCount) {
+    if (StemCount == StemCapacity) {
+      SetLabel(object, stem);
+      return;
+    }
+    Stems[StemCount++] = Stem{CopyText(stem), 0};
+  }
+  char digits[12];
+  char* label = JoinText(stem, "#", NumberText(++Stems[at].last, digits));
+  SetLabel(object, label);
+  delete[] label;
+}
 
 void ObjectTable::Register(const QELBaseUnknown* object) {
   if (Count == Capacity) {

@@ -22,6 +22,8 @@ class QEL_HOST_API ObjectTable {
   // The label is copied; an object without one is "object".
   static void SetLabel(const QELBaseUnknown* object, const char* label);
   static const char* Label(const QELBaseUnknown* object);
+  // Labels the object STEM#N, numbered from 1 for each stem.
+  static void SetNumberedLabel(const QELBaseUnknown* object, const char* stem);
 
   static int LiveCount();
   // Position from 0 to LiveCount() - 1, in the order registered.

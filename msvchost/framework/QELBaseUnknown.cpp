@@ -39,7 +39,7 @@ HRESULT QELBaseUnknown::QueryInterface(const GUID& /*interfaceId*/, void** objec
 unsigned long QELBaseUnknown::AddRef() {
   const long count = ObjectTable::AddReference(this);
   if (count < 0) {
-    msvchost::Violations::Report(nullptr, "AddRef on an object that is not live");
+    msvchost::Violations::Report("AddRef on an object that is not live");
     return 0;
   }
   return static_cast<unsigned long>(count);
@@ -48,7 +48,7 @@ unsigned long QELBaseUnknown::AddRef() {
 unsigned long QELBaseUnknown::Release() {
   const long count = ObjectTable::RemoveReference(this);
   if (count < 0) {
-    msvchost::Violations::Report(nullptr, "Release on an object that is not live");
+    msvchost::Violations::Report("Release on an object that is not live");
     return 0;
   }
   if (count == 0) {

@@ -1,12 +1,16 @@
 #include "QELCommand.h"
 
+#include "framework/ObjectTable.h"
+
 namespace {
 const int Running = 0;
 const int Ended = 1;
 }  // namespace
 
 QELCommand::QELCommand(const QELString& name, QELCommandMode mode)
-    : name_(name), mode_(mode), state_(Running) {}
+    : name_(name), mode_(mode), state_(Running) {
+  msvchost::ObjectTable::SetNumberedLabel(this, name_.CastToCharPtr());
+}
 
 QELCommand::~QELCommand() = default;
 

@@ -3,6 +3,7 @@
 #include "framework/EventService.h"
 #include "framework/ObjectTable.h"
 #include "framework/Violations.h"
+#include "system/Text.h"
 
 using msvchost::EventService;
 
@@ -12,7 +13,7 @@ QELEventSubscriber::~QELEventSubscriber() {
   // The event service would call into freed memory otherwise.
   if (EventService::UnsubscribeAll(this) > 0) {
     msvchost::Violations::Report(msvchost::ObjectTable::Label(this),
-                                 "destroyed while still subscribed");
+                                 " destroyed while still subscribed");
   }
 }
 
@@ -23,8 +24,10 @@ int QELEventSubscriber::AddCallback(QELBaseUnknown* publisher, const char* event
 
 HRESULT QELEventSubscriber::RemoveCallback(QELBaseUnknown* publisher, int handle) {
   if (!EventService::Unsubscribe(this, publisher, handle)) {
-    msvchost::Violations::Report(msvchost::ObjectTable::Label(this),
-                                 "removed a subscription it does not hold");
+    char digits[12];
+    msvchost::Violations::Report(msvchost::ObjectTable::Label(this), ".RemoveCallback(",
+                                 msvchost::ObjectTable::Label(publisher), ", ",
+                                 msvchost::NumberText(handle, digits), ") of no such subscription");
     return E_FAIL;
   }
   return S_OK;

@@ -9,25 +9,11 @@ char* Reports[Capacity];
 int ReportCount = 0;
 }  // namespace
 
-void Violations::Report(const char* subject, const char* what) {
-  if (ReportCount == Capacity) {
-    return;
+void Violations::Report(const char* a, const char* b, const char* c, const char* d, const char* e,
+                        const char* f) {
+  if (ReportCount < Capacity) {
+    Reports[ReportCount++] = JoinText(a, b, c, d, e, f);
   }
-  const int subjectLength = TextLength(subject);
-  const int whatLength = TextLength(what);
-  char* text = new char[static_cast<unsigned>(subjectLength + whatLength) + 2];
-  int at = 0;
-  for (int from = 0; from < subjectLength; ++from) {
-    text[at++] = subject[from];
-  }
-  if (subjectLength > 0) {
-    text[at++] = ' ';
-  }
-  for (int from = 0; from < whatLength; ++from) {
-    text[at++] = what[from];
-  }
-  text[at] = '\0';
-  Reports[ReportCount++] = text;
 }
 
 int Violations::Count() { return ReportCount; }

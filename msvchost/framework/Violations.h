@@ -8,8 +8,9 @@ namespace msvchost {
 
 class QEL_HOST_API Violations {
  public:
-  // The text is copied; `subject` is put in front of it when not null.
-  static void Report(const char* subject, const char* what);
+  // The parts, joined, are the message, as qelhost words it.
+  static void Report(const char* a, const char* b = nullptr, const char* c = nullptr,
+                     const char* d = nullptr, const char* e = nullptr, const char* f = nullptr);
   static int Count();
   static const char* At(int position);
 };

@@ -156,6 +156,9 @@ int Main() {
   }
   const int status = RunScenario(*scenario, plugin, PluginName(pluginPath));
   plugin.Unload();
+  if (status != 0) {
+    Output::Error() << "qelhost: the plug-in misbehaved: see the end of the transcript\n";
+  }
   return status;
 }
 

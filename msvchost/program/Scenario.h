@@ -58,9 +58,11 @@ struct Step {
   int entries[MaxEntries];  // select, add, remove: element indices or NullEntry
   int entryCount = 0;
   bool withoutEditor = false;  // create no-editor
-  int command = 0;             // end N; 0 for the latest one still live
-  Fault fault;                 // fault, heal
-  bool allFaults = false;      // heal without a fault
+  // create: its number, 1, 2, ... in the order made, 0 under an allocation
+  // fault; end: the command to end, 0 for the latest one still live.
+  int command = 0;
+  Fault fault;             // fault, heal
+  bool allFaults = false;  // heal without a fault
 };
 
 struct Scenario {

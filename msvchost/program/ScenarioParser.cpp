@@ -319,8 +319,21 @@ class Parser {
     }
     step.text = Text();
     step.comment = comment_;
+    NumberCreation(step);
     ++scenario_.stepCount;
     return true;
+  }
+
+  // A creation under an allocation fault makes nothing and takes no number.
+  void NumberCreation(Step& step) {
+    if (step.kind == StepKind::Create) {
+      step.command = allocationFails_ ? 0 : ++creations_;
+    } else if (step.kind == StepKind::Fault && step.fault.kind == FaultKind::Allocation) {
+      allocationFails_ = true;
+    } else if (step.kind == StepKind::Heal &&
+               (step.allFaults || step.fault.kind == FaultKind::Allocation)) {
+      allocationFails_ = false;
+    }
   }
 
   // The words again, one blank between them, quoted where they must be.
@@ -359,6 +372,8 @@ class Parser {
   Token tokens_[MaxTokens];
   int count_ = 0;
   char* comment_ = nullptr;
+  int creations_ = 0;
+  bool allocationFails_ = false;
 };
 
 // The file's name without its folder and without ".scenario".

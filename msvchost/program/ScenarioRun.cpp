@@ -26,28 +26,6 @@ void Item(const char* key, const char* value) {
   out << value << '\n';
 }
 
-// A label for the transcript: NAME#N.
-char* NumberedLabel(const char* name, int number) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  const int length = TextLength(name);
-  char* label = new char[static_cast<unsigned>(length + count) + 2];
-  int used = 0;
-  for (int at = 0; at < length; ++at) {
-    label[used++] = name[at];
-  }
-  label[used++] = '#';
-  while (count > 0) {
-    label[used++] = digits[--count];
-  }
-  label[used] = '\0';
-  return label;
-}
-
 class Run {
  public:
   Run(const Scenario& scenario, const PluginModule& plugin)
@@ -62,7 +40,8 @@ class Run {
     PrintModel();
     for (int at = 0; at < scenario_.stepCount; ++at) {
       const Step& step = scenario_.steps[at];
-      out << "\nstep " << (at + 1) << ": " << step.text;
+      stepNumber_ = at + 1;
+      out << "\nstep " << stepNumber_ << ": " << step.text;
       if (step.comment != nullptr && *step.comment != '\0') {
         out << "  # " << step.comment;
       }
@@ -93,6 +72,7 @@ class Run {
   struct Snapshot {
     const QELBaseUnknown* object;
     long references;
+    char* label;
   };
 
   void MakeWorld() {
@@ -120,6 +100,13 @@ class Run {
 
   void EndWorld() {
     Editor::SetCurrent(nullptr);
+    for (int at = 0; at < snapshotCount_; ++at) {
+      delete[] snapshot_[at].label;
+    }
+    delete[] snapshot_;
+    for (int at = 0; at < problemCount_; ++at) {
+      delete[] problems_[at];
+    }
     for (int at = 0; at < scenario_.commandNameCount; ++at) {
       commands_[at]->Release();
     }
@@ -138,7 +125,8 @@ class Run {
     snapshot_ = new Snapshot[static_cast<unsigned>(snapshotCount_) + 1];
     for (int at = 0; at < snapshotCount_; ++at) {
       const QELBaseUnknown* object = ObjectTable::LiveObject(at);
-      snapshot_[at] = Snapshot{object, ObjectTable::ReferenceCount(object)};
+      snapshot_[at] = Snapshot{object, ObjectTable::ReferenceCount(object),
+                               CopyText(ObjectTable::Label(object))};
     }
   }
 
@@ -213,7 +201,7 @@ class Run {
         selection_->Publish();
         break;
       case StepKind::Create:
-        Create(step.withoutEditor);
+        Create(step);
         break;
       case StepKind::End:
         EndStep(step.command);
@@ -242,42 +230,41 @@ class Run {
     return false;
   }
 
-  void Create(bool withoutEditor) {
-    if (withoutEditor) {
+  void Create(const Step& step) {
+    if (step.withoutEditor) {
       Editor::SetCurrent(nullptr);
     }
-    const bool allocationFails = IsActive(FaultKind::Allocation);
-    Allocation::FailNext(allocationFails);
+    Allocation::FailNext(IsActive(FaultKind::Allocation));
     QELBaseUnknown* made = plugin_.Create();
     Allocation::FailNext(false);
     Editor::SetCurrent(IsActive(FaultKind::NoEditor) ? nullptr : editor_);
     if (made == nullptr) {
       Item("made", "nothing: the creation function gave null");
-      if (!allocationFails) {
+      if (step.command != 0) {
         Problem("the creation function gave null without an allocation fault");
       }
       return;
     }
-    if (allocationFails) {
-      Problem("the creation function made a command although its allocation failed");
-    }
     // The host treats only a command as a command, and knows it by its class record.
     const char* name = PluginModule::GetMetaName(made);
-    const QELMetaClass* record = PluginModule::GetMetaObject(made);
-    if (PluginModule::IsAKindOf(made, "QELCommand") == 0 || record == nullptr ||
-        !SameText(record->GetMetaName(), name) || record->GetBase() != QELCommand::MetaObject()) {
-      Item("made", "something other than a command");
+    if (PluginModule::IsAKindOf(made, "QELCommand") == 0) {
+      char* note = JoinText("a ", name, ", not a QELCommand");
+      Item("made", note);
+      delete[] note;
       Problem("the creation function made something other than a QELCommand");
       made->Release();
       return;
     }
-    ++madeCount_;
-    char* label = NumberedLabel(name, madeCount_);
-    ObjectTable::SetLabel(made, label);
-    Item("made", label);
-    delete[] label;
+    const QELMetaClass* record = PluginModule::GetMetaObject(made);
+    if (record == nullptr || !SameText(record->GetMetaName(), name)) {
+      Problem("the command's class record does not name the class it gives");
+    }
+    Item("made", ObjectTable::Label(made));
+    if (step.command == 0) {
+      Problem("the creation function made a command although its allocation failed");
+    }
     if (liveCount_ < MaxCommands) {
-      live_[liveCount_++] = LiveCommand{madeCount_, made};
+      live_[liveCount_++] = LiveCommand{step.command, made};
     }
   }
 
@@ -288,8 +275,14 @@ class Run {
         return;
       }
     }
-    Item("ended", "nothing: no such command is live");
-    Problem("a command to end was never made");
+    char digits[12];
+    const char* text = NumberText(number, digits);
+    char* note = JoinText("nothing: command ", text, " was never made");
+    Item("ended", note);
+    delete[] note;
+    char* problem = JoinText("command ", text, " was never made, so it cannot end");
+    Problem(problem);
+    delete[] problem;
   }
 
   // As the host ends a command: RequestDelayedDestruction, then deletion.
@@ -355,9 +348,11 @@ class Run {
     }
   }
 
+  // Kept as "step N: what".
   void Problem(const char* what) {
     if (problemCount_ < MaxCommands) {
-      problems_[problemCount_++] = what;
+      char digits[12];
+      problems_[problemCount_++] = JoinText("step ", NumberText(stepNumber_, digits), ": ", what);
     }
   }
 
@@ -379,58 +374,75 @@ class Run {
     return problemCount_ + Violations::Count();
   }
 
-  // How many objects are not as they were before the plug-in touched them.
+  static char* References(long count, const char* tail) {
+    char digits[12];
+    return JoinText(NumberText(count, digits), count == 1 ? " reference" : " references", tail);
+  }
+
+  // Each host object not as it was before the plug-in touched it, and each
+  // made since and still live; printed in sorted order. How many there are.
   int Balance() const {
-    Output& out = Output::Standard();
-    int differences = 0;
+    const int most = snapshotCount_ + ObjectTable::LiveCount();
+    auto** differences = new char*[static_cast<unsigned>(most) + 1];
+    int count = 0;
+    char digits[12];
     for (int at = 0; at < snapshotCount_; ++at) {
-      const long now = ObjectTable::ReferenceCount(snapshot_[at].object);
-      if (now != snapshot_[at].references) {
-        ++differences;
-      }
-    }
-    const int leftOver = ObjectTable::LiveCount() - (snapshotCount_ - Gone());
-    out << '\n';
-    if (differences == 0 && leftOver == 0) {
-      out << "reference balance: clean, " << snapshotCount_
-          << " host objects as they were, none left over\n";
-      return 0;
-    }
-    out << "reference balance: " << differences << " host objects not as they were, " << leftOver
-        << " left over\n";
-    for (int at = 0; at < snapshotCount_; ++at) {
-      const long now = ObjectTable::ReferenceCount(snapshot_[at].object);
-      if (now != snapshot_[at].references) {
-        out << "  " << ObjectTable::Label(snapshot_[at].object) << ": " << static_cast<int>(now)
-            << " references, was " << static_cast<int>(snapshot_[at].references) << '\n';
+      const Snapshot& before = snapshot_[at];
+      const long now = ObjectTable::ReferenceCount(before.object);
+      // Another object may live at a freed one's address; the label tells them apart.
+      if (now < 0 || !SameText(ObjectTable::Label(before.object), before.label)) {
+        char* had = References(before.references, nullptr);
+        differences[count++] = JoinText(before.label, ": gone, had ", had);
+        delete[] had;
+      } else if (now != before.references) {
+        char* references = References(now, ", had ");
+        differences[count++] =
+            JoinText(before.label, ": ", references, NumberText(before.references, digits));
+        delete[] references;
       }
     }
     for (int at = 0; at < ObjectTable::LiveCount(); ++at) {
-      if (!InSnapshot(ObjectTable::LiveObject(at))) {
-        out << "  left over: " << ObjectTable::Label(ObjectTable::LiveObject(at)) << '\n';
+      const QELBaseUnknown* object = ObjectTable::LiveObject(at);
+      if (!InSnapshot(object)) {
+        char* references =
+            References(ObjectTable::ReferenceCount(object), ", made during the run and still live");
+        differences[count++] = JoinText(ObjectTable::Label(object), ": ", references);
+        delete[] references;
       }
     }
-    return differences + leftOver;
+    for (int at = 1; at < count; ++at) {
+      for (int before = at; before > 0 && TextBefore(differences[before], differences[before - 1]);
+           --before) {
+        char* swapped = differences[before];
+        differences[before] = differences[before - 1];
+        differences[before - 1] = swapped;
+      }
+    }
+    Output& out = Output::Standard();
+    out << '\n';
+    if (count == 0) {
+      out << "reference balance: clean, " << snapshotCount_
+          << " host objects as they were, none left over\n";
+    } else {
+      out << "reference balance: " << count
+          << (count == 1 ? " object is not as it was\n" : " objects are not as they were\n");
+    }
+    for (int at = 0; at < count; ++at) {
+      out << "  " << differences[at] << '\n';
+      delete[] differences[at];
+    }
+    delete[] differences;
+    return count;
   }
 
   bool InSnapshot(const QELBaseUnknown* object) const {
     for (int at = 0; at < snapshotCount_; ++at) {
-      if (snapshot_[at].object == object) {
+      if (snapshot_[at].object == object &&
+          SameText(ObjectTable::Label(object), snapshot_[at].label)) {
         return true;
       }
     }
     return false;
-  }
-
-  // Objects of the snapshot that are no longer live.
-  int Gone() const {
-    int gone = 0;
-    for (int at = 0; at < snapshotCount_; ++at) {
-      if (ObjectTable::ReferenceCount(snapshot_[at].object) < 0) {
-        ++gone;
-      }
-    }
-    return gone;
   }
 
   const Scenario& scenario_;
@@ -445,10 +457,10 @@ class Run {
   int snapshotCount_ = 0;
   LiveCommand live_[MaxCommands];
   int liveCount_ = 0;
-  int madeCount_ = 0;
+  int stepNumber_ = 0;
   Fault activeFaults_[MaxActiveFaults];
   int activeFaultCount_ = 0;
-  const char* problems_[MaxCommands];
+  char* problems_[MaxCommands];
   int problemCount_ = 0;
 };
 
