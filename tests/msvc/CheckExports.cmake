@@ -2,12 +2,8 @@
 # The plug-in's export table holds exactly its two functions, undecorated,
 # and nothing exported by ordinal alone.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ReadList.cmake)
-execute_process(COMMAND ${READOBJ} --coff-exports ${DLL}
-                OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${READOBJ} cannot read ${DLL}: ${dump}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+qel_read_object(--coff-exports ${DLL} dump)
 # One "Export { Ordinal, Name, RVA }" block per entry of the address table;
 # an entry at address 0 is an unused one.
 string(REGEX MATCHALL "Name: [^\n]*\n  RVA: 0x[0-9A-Fa-f]+" entries "${dump}")

@@ -3,12 +3,8 @@
 # The plug-in imports from the host framework DLL alone, every name in the
 # Microsoft ABI's decoration, and demangled they are exactly the expected list.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ReadList.cmake)
-execute_process(COMMAND ${READOBJ} --coff-imports ${DLL}
-                OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${READOBJ} cannot read ${DLL}: ${dump}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+qel_read_object(--coff-imports ${DLL} dump)
 
 string(REGEX MATCHALL "Import {\n  Name: [^\n]*" libraries "${dump}")
 list(TRANSFORM libraries REPLACE "Import {\n  Name: " "")

@@ -1,3 +1,15 @@
+# Helpers of the checks that read built files.
+# qel_read_object(<option> <file> <variable>): what llvm-readobj (READOBJ) prints
+# for the option, or a failure naming the file.
+function(qel_read_object option file variable)
+  execute_process(COMMAND ${READOBJ} ${option} ${file} OUTPUT_VARIABLE dump ERROR_VARIABLE errors
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${READOBJ} cannot read ${file}: ${errors}")
+  endif()
+  set(${variable} "${dump}" PARENT_SCOPE)
+endfunction()
+
 # qel_read_list(<file> <variable>): the lines of a list file, without the
 # comments ('#' lines) and blank lines, sorted.
 function(qel_read_list file variable)
