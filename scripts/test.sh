@@ -46,6 +46,7 @@ fi
 # runs under Wine. Without the tools it is skipped, loudly.
 if command -v clang-cl-14 >/dev/null && command -v lld-link-14 >/dev/null &&
    command -v llvm-dlltool-14 >/dev/null && command -v wine >/dev/null &&
+   command -v wineserver >/dev/null &&
    [ -f /usr/x86_64-w64-mingw32/lib/libkernel32.a ]; then
   echo "== build, check, run under Wine and package: windows-msvc (the host's ABI)"
   bash scripts/test-windows-msvc.sh build/windows-msvc
