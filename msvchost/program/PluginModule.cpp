@@ -57,9 +57,6 @@ bool PluginModule::Load(const char* path) {
   if (factoryEntry_ == nullptr) {
     return Refuse(path, "loading it made no factory entry");
   }
-  if (factoryEntry_ != creation) {
-    return Refuse(path, "its factory entry is not its creation function");
-  }
   return true;
 }
 
