@@ -18,7 +18,7 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   add_compile_options(/GR- /EHs-c- /GS- /Zc:threadSafeInit- /Zl)
   add_link_options(/NODEFAULTLIB /MANIFEST:NO)
   set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "" FORCE)
-  # The two standard headers host/ includes, from the compiler's own C headers.
+  # The standard headers host/ and a test fixture include, from the compiler's own C headers.
   include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/msvchost/freestanding)
   add_subdirectory(msvcentry)
   add_subdirectory(msvchost)

@@ -17,7 +17,7 @@ set(QEL_DLLTOOL llvm-dlltool-14)
 # There is no C runtime to link a test program with.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# Built without the C or C++ runtime: see the top-level CMakeLists.txt.
+# Built without the C or C++ runtime: see cmake/MicrosoftAbi.cmake.
 set(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME ON)
 set(QEL_MINGW_IMPORT_LIBRARY_DIR /usr/x86_64-w64-mingw32/lib)
 
