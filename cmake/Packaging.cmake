@@ -3,13 +3,23 @@
 # program loads them, and the example scenarios in scenarios/. CPack makes
 # one ZIP of it per target.
 
+# The MinGW-w64 build is in the Itanium C++ ABI, which the host cannot load:
+# it carries the tests to Windows, and the Windows package comes from the
+# build in the host's ABI (preset windows-msvc).
+if(WIN32 AND NOT MSVC)
+  return()
+endif()
+
 # Installed programs find the framework library beside them, as in the build.
 set(qel_installed_targets QELHostFramework QELPrtTRCrossHighlight)
 install(TARGETS QELPrtTRCrossHighlight LIBRARY DESTINATION bin)
-install(TARGETS QELHostFramework
-  RUNTIME DESTINATION bin
-  LIBRARY DESTINATION bin
-  ARCHIVE DESTINATION lib COMPONENT Development EXCLUDE_FROM_ALL)
+# A build against the host's own SDK has no framework of its own to ship.
+if(TARGET QELHostFramework)
+  install(TARGETS QELHostFramework
+    RUNTIME DESTINATION bin
+    LIBRARY DESTINATION bin
+    ARCHIVE DESTINATION lib COMPONENT Development EXCLUDE_FROM_ALL)
+endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/scenarios)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/scenarios/ DESTINATION scenarios
           FILES_MATCHING PATTERN "*.scenario")
@@ -21,6 +31,9 @@ function(qel_install_host_program)
   if(TARGET qelhost)
     install(TARGETS qelhost RUNTIME DESTINATION bin)
     set_target_properties(qelhost PROPERTIES INSTALL_RPATH "$ORIGIN")
+  elseif(TARGET qelhost_msvc)
+    # The Microsoft-ABI host program, msvchost/, named as the others are.
+    install(TARGETS qelhost_msvc RUNTIME DESTINATION bin)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qel_install_host_program)

@@ -10,11 +10,12 @@
 #include "QELGuid.h"
 #include "QELHostApi.h"
 #include "QELHresult.h"
+#include "QELIDispatch.h"
 
 class QELMetaClass;
 class QELPathElement;
 
-class QEL_HOST_API QELBaseUnknown {
+class QEL_HOST_API QELBaseUnknown : public QELIDispatch {
  public:
   QELBaseUnknown();
   QELBaseUnknown(const QELBaseUnknown&) = delete;
@@ -27,18 +28,20 @@ class QEL_HOST_API QELBaseUnknown {
   static const char* ClassName();
   static QELMetaClass* MetaObject();
 
-  // The order of these virtual operations is part of the binary contract.
-  // On success *object carries one reference; on failure it is null.
-  virtual HRESULT QueryInterface(const GUID& interfaceId, void** object);
-  virtual unsigned long AddRef();
-  virtual unsigned long Release();
-  virtual HRESULT GetTypeInfoCount(unsigned int* count);
-  virtual HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** typeInfo);
-  virtual HRESULT GetIDsOfNames(const GUID& interfaceId, char** names, unsigned int count,
-                                unsigned long locale, long* dispatchIds);
-  virtual HRESULT Invoke(long dispatchId, const GUID& interfaceId, unsigned long locale,
-                         unsigned short flags, void* parameters, void* result, void* exceptionInfo,
-                         unsigned int* argumentError);
+  // The platform's seven operations come first, from the bases; the order of
+  // the ones declared here follows them and is part of the binary contract.
+  HRESULT QueryInterface(const GUID& interfaceId, void** object) override;
+  unsigned long AddRef() override;
+  unsigned long Release() override;
+  HRESULT GetTypeInfoCount(unsigned int* count) override;
+  HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** typeInfo) override;
+  HRESULT GetIDsOfNames(const GUID& interfaceId, char** names, unsigned int count,
+                        unsigned long locale, long* dispatchIds) override;
+  HRESULT Invoke(long dispatchId, const GUID& interfaceId, unsigned long locale,
+                 unsigned short flags, void* parameters, void* result, void* exceptionInfo,
+                 unsigned int* argumentError) override;
+
+  // Not an overload of the platform's QueryInterface: a slot of its own, after Invoke.
   virtual HRESULT QueryInterface(const char* interfaceName, void** object);
   virtual ~QELBaseUnknown();
   virtual QELMetaClass* GetMetaObject() const;

@@ -13,6 +13,13 @@ class QELNotification;
 typedef void (QELEventSubscriber::*QELSubscriberMethod)(const char* eventName, void* publisher,
                                                         QELNotification* notification,
                                                         void* subscriberData, int flags);
+#if defined(_MSC_VER)
+// Declared before its class is defined, so Microsoft's compiler gives it the
+// general representation, three words; clang decides when the size is first
+// needed, so it is needed here, while the class is still incomplete.
+static_assert(sizeof(QELSubscriberMethod) == 3 * sizeof(void*),
+              "the general representation of a pointer to member function");
+#endif
 
 class QEL_HOST_API QELEventSubscriber : public QELBaseUnknown {
  public:
@@ -31,10 +38,21 @@ class QEL_HOST_API QELEventSubscriber : public QELBaseUnknown {
   virtual HRESULT RemoveCallbacksOn(QELBaseUnknown* publisher, const char* eventName);
   virtual HRESULT RemoveSubscriberCallbacks();
   virtual QELCallbackManager* GetCallbackManager();
+  // Each pair by identifier, then by name. The Microsoft ABI puts overloads that
+  // a class declares next to each other in reverse order of declaration.
+#if defined(_MSC_VER)
+  virtual HRESULT AddSubscription(const char* interfaceName, QELBaseUnknown* publisher);
+  virtual HRESULT AddSubscription(const GUID& interfaceId, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveSubscriptionsOn(const char* interfaceName, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveSubscriptionsOn(const GUID& interfaceId, QELBaseUnknown* publisher);
+  virtual HRESULT RemoveInterfaceSubscriptions(const char* interfaceName);
+  virtual HRESULT RemoveInterfaceSubscriptions(const GUID& interfaceId);
+#else
   virtual HRESULT AddSubscription(const GUID& interfaceId, QELBaseUnknown* publisher);
   virtual HRESULT AddSubscription(const char* interfaceName, QELBaseUnknown* publisher);
   virtual HRESULT RemoveSubscriptionsOn(const GUID& interfaceId, QELBaseUnknown* publisher);
   virtual HRESULT RemoveSubscriptionsOn(const char* interfaceName, QELBaseUnknown* publisher);
   virtual HRESULT RemoveInterfaceSubscriptions(const GUID& interfaceId);
   virtual HRESULT RemoveInterfaceSubscriptions(const char* interfaceName);
+#endif
 };

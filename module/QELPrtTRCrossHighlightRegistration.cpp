@@ -1,6 +1,4 @@
 // Load-time frame: the factory entry and the two exported functions.
-#include <new>
-
 #include "QELFillDictionary.h"
 #include "QELPrtTRCrossHighlightCmd.h"
 #include "QELPrtTRCrossHighlightExports.h"
@@ -11,13 +9,8 @@ const QELFillDictionary CrossHighlightFactoryEntry(
     "QELPrtTRCrossHighlightCmd", reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
 }  // namespace
 
-QELBaseUnknown* fctCreateQELPrtTRCrossHighlightCmd() {
-  void* memory = QELBaseUnknown::operator new(sizeof(QELPrtTRCrossHighlightCmd));
-  if (memory == nullptr) {
-    return nullptr;
-  }
-  // Global placement new: the class-level operator new hides it otherwise.
-  return ::new (memory) QELPrtTRCrossHighlightCmd();
-}
+// The class-level operator new gives null rather than throwing; the
+// constructor then does not run and the expression is null.
+QELBaseUnknown* fctCreateQELPrtTRCrossHighlightCmd() { return new QELPrtTRCrossHighlightCmd(); }
 
 int ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight() { return 1; }

@@ -15,7 +15,7 @@ declare -A packages=(
   # MinGW-w64's g++ builds the DLLs that run the test suites under Wine;
   # clang-cl, lld-link and the LLVM tools build and check the plug-in in the
   # host's own C++ ABI, with MinGW-w64's import libraries.
-  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-14 lld-14 llvm-14"
+  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14"
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"
   # Google Benchmark, callgrind's instruction counts, and /usr/bin/time for peak memory.

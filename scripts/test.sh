@@ -2,13 +2,14 @@
 # Runs every check, in stages: formatting, the g++ and clang builds with their
 # tests, the tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, the benchmarks' build, clang-tidy over the
-# plug-in's sources, the Linux package, the Windows build with its tests under
-# Wine, and the long reliability checks (scripts/reliability.sh: validation,
+# plug-in's sources, the Linux package, the MinGW-w64 build with its tests
+# under Wine, the plug-in in the host's own C++ ABI (clang-cl) checked and run
+# in the Microsoft-ABI host under Wine and packaged, and the long reliability checks (scripts/reliability.sh: validation,
 # valgrind, fuzzing). Installs what the stages need first (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(format gcc clang sanitize bench tidy package windows reliability)
+stages=(format gcc clang sanitize bench tidy package windows windows-msvc reliability)
 
 usage() {
   cat <<EOF
@@ -49,7 +50,7 @@ stage() {
 wants() { [[ "$skipped" != *",$1,"* ]]; }
 
 groups=(linux)
-if wants windows; then groups+=(windows); fi
+if wants windows || wants windows-msvc; then groups+=(windows); fi
 if wants sanitize || wants reliability; then groups+=(reliability); fi
 if wants bench; then groups+=(benchmarks); fi
 bash scripts/setup.sh "${groups[@]}"
@@ -85,8 +86,14 @@ if stage package "the Linux ZIP"; then
   bash scripts/check-package.sh build/gcc linux
 fi
 
-if stage windows "build, test under Wine and package"; then
+if stage windows "MinGW-w64 build, the test suites under Wine"; then
   bash scripts/test-windows.sh build/windows
+fi
+
+# The plug-in for the host: the Microsoft C++ ABI, built with clang-cl and
+# lld-link, checked, run in the Microsoft-ABI host under Wine, and packaged.
+if stage windows-msvc "the host's ABI: build, check, run under Wine and package"; then
+  bash scripts/test-windows-msvc.sh build/windows-msvc
 fi
 
 if stage reliability "validation, valgrind, fuzzing"; then
