@@ -3,8 +3,8 @@
 #include <string>
 
 #include "standin/HostCall.h"
-#include "standin/MetaClassRegistry.h"
 #include "standin/ObjectRegistry.h"
+#include "standin/internal/MetaClassRegistry.h"
 
 using standin::HostCall;
 

@@ -1,6 +1,8 @@
 // The stand-in host on its own: what the plug-in's tests rely on it to do.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,20 @@ TEST_F(StandIn, TheLastReleaseFreesTheObjectThroughTheClassAllocator) {
   EXPECT_EQ(JournalOf([&] { element->Release(); }), Lines{"element.Release() -> 0"});
   EXPECT_FALSE(ObjectRegistry::IsLive(element));
   EXPECT_EQ(ObjectRegistry::ReferenceCount(element), -1);
+}
+
+// The object is named even though it is gone: here its block outlives it,
+// labelled again, so that the call itself is safe.
+TEST_F(StandIn, ACountOnAnObjectThatIsNotLiveIsReportedWithTheObjectsName) {
+  alignas(std::max_align_t) unsigned char block[sizeof(QELCSOChangeNotification)];
+  auto* gone = ::new (block) QELCSOChangeNotification();
+  gone->~QELCSOChangeNotification();
+  ObjectRegistry::SetLabel(block, "gone");
+  EXPECT_EQ(ReportsOf([&] { EXPECT_EQ(gone->QELBaseUnknown::AddRef(), 0UL); }),
+            Lines{"AddRef on gone, an object that is not live"});
+  EXPECT_EQ(ReportsOf([&] { EXPECT_EQ(gone->QELBaseUnknown::Release(), 0UL); }),
+            Lines{"Release on gone, an object that is not live"});
+  ObjectRegistry::Forget(block);
 }
 
 TEST_F(StandIn, TheAllocatorCanBeMadeToFailAndRecordsWhatWasAsked) {
