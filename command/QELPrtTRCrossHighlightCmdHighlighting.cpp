@@ -61,10 +61,8 @@ void QELPrtTRCrossHighlightCmd::HighlightSelection() {
   }
 }
 
+// Called only with a non-null element: HighlightSelection passes nulls over.
 HRESULT QELPrtTRCrossHighlightCmd::HighlightAssociatedElements(QELBaseUnknown* selectedElement) {
-  if (selectedElement == nullptr) {
-    return E_FAIL;
-  }
   QELIRUVAssociativeHighlight* service = nullptr;
   const HRESULT created =
       QELInstantiateComponent(AssociativeHighlightComponent, IID_QELIRUVAssociativeHighlight,

@@ -1,6 +1,4 @@
 // Load-time frame: the factory entry and the two exported functions.
-#include <new>
-
 #include "QELFillDictionary.h"
 #include "QELPrtTRCrossHighlightCmd.h"
 #include "QELPrtTRCrossHighlightExports.h"
@@ -8,16 +6,11 @@
 namespace {
 // Made while the loader loads the module; never withdrawn.
 const QELFillDictionary CrossHighlightFactoryEntry(
-    "QELPrtTRCrossHighlightCmd", reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
+    CrossHighlightClassName, reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
 }  // namespace
 
-QELBaseUnknown* fctCreateQELPrtTRCrossHighlightCmd() {
-  void* memory = QELBaseUnknown::operator new(sizeof(QELPrtTRCrossHighlightCmd));
-  if (memory == nullptr) {
-    return nullptr;
-  }
-  // Global placement new: the class-level operator new hides it otherwise.
-  return ::new (memory) QELPrtTRCrossHighlightCmd();
-}
+// The class-level allocator gives null instead of throwing, and on null the
+// constructor does not run.
+QELBaseUnknown* fctCreateQELPrtTRCrossHighlightCmd() { return new QELPrtTRCrossHighlightCmd(); }
 
 int ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight() { return 1; }
