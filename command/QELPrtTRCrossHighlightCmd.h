@@ -9,6 +9,10 @@
 #include "QELListPtrQELPathElement.h"
 #include "QELNotification.h"
 
+// The one name of the class: its factory-dictionary key, its meta-class's
+// class name and the command's name.
+inline constexpr const char* CrossHighlightClassName = "QELPrtTRCrossHighlightCmd";
+
 class QELPrtTRCrossHighlightCmd : public QELCommand {
  public:
   QELPrtTRCrossHighlightCmd();

@@ -2,12 +2,8 @@
 #include "QELFrmEditor.h"
 #include "QELPrtTRCrossHighlightCmd.h"
 
-namespace {
-const char* const CommandName = "QELPrtTRCrossHighlightCmd";
-}  // namespace
-
 QELPrtTRCrossHighlightCmd::QELPrtTRCrossHighlightCmd()
-    : QELCommand(QELString(CommandName), QELCommandModeBackground),
+    : QELCommand(QELString(CrossHighlightClassName), QELCommandModeBackground),
       callbackId(0),
       selectionSet(nullptr),
       highlightSet(nullptr),

@@ -39,8 +39,6 @@ class QEL_HOST_API QELCommand : public QELEventSubscriber {
   virtual void SaveState();
   virtual void RestoreState();
 
-  QELCommandMode GetMode() const { return mode_; }
-
  private:
   QELString name_;
   QELString prompt_;

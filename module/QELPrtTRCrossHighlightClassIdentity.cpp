@@ -12,7 +12,7 @@ QELMetaClass* RetrieveCrossHighlightMetaClass() {
   if (CrossHighlightMetaClass == nullptr) {
     QELMetaClass* base = QELCommand::MetaObject();
     CrossHighlightMetaClass = fct_RetrieveMetaObject(
-        "QELPrtTRCrossHighlightCmd", QELTypeOfClassImplementation, base, "QELNull", "KarvelUI",
+        CrossHighlightClassName, QELTypeOfClassImplementation, base, "QELNull", "KarvelUI",
         static_cast<long>(sizeof(QELPrtTRCrossHighlightCmd)));
   }
   return CrossHighlightMetaClass;

@@ -6,7 +6,7 @@
 namespace {
 // Made while the loader loads the module; never withdrawn.
 const QELFillDictionary CrossHighlightFactoryEntry(
-    "QELPrtTRCrossHighlightCmd", reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
+    CrossHighlightClassName, reinterpret_cast<void*>(&fctCreateQELPrtTRCrossHighlightCmd));
 }  // namespace
 
 // The class-level operator new gives null rather than throwing; the

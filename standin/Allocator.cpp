@@ -3,6 +3,8 @@
 #include <array>
 #include <new>
 
+#include "standin/internal/HostAllocation.h"
+
 // Under AddressSanitizer every block goes back to the heap at once, so that
 // the sanitizer still sees each use after free.
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,10 +21,11 @@
 namespace standin {
 namespace {
 
-// Freed reusable blocks are kept by size, in steps of 16 bytes up to 256,
-// for the next request of that size: a pass that frees a million path
-// elements and makes a million again reuses them in place, where the heap
-// would merge and split them again at a cost that grows with the number freed.
+// Freed reusable blocks are kept by size, in steps of 16 bytes up to 256. A
+// notification that highlights 10^6 elements frees 10^6 path elements and
+// makes as many again; given back to the heap instead, the speed section's
+// time per insertion at 10^6 entries rose from 1.15 to 1.30-1.33 times that
+// at 10^3, against a limit of 1.3.
 constexpr std::size_t SizeStep = 16;
 constexpr std::size_t ReusedSizes = 17;
 
@@ -84,13 +87,13 @@ void Allocator::Reset() {
   ReleaseReusableBlocks();
 }
 
-void* Allocator::Allocate(std::size_t size) {
+void* AllocateHostBlock(std::size_t size) noexcept {
   return Request(size) ? ::operator new(size, std::nothrow) : nullptr;
 }
 
-void Allocator::Free(void* memory) { ::operator delete(memory); }
+void FreeHostBlock(void* memory) noexcept { ::operator delete(memory); }
 
-void* Allocator::AllocateReusable(std::size_t size) {
+void* AllocateReusableHostBlock(std::size_t size) noexcept {
   if (!Request(size)) {
     return nullptr;
   }
@@ -105,7 +108,7 @@ void* Allocator::AllocateReusable(std::size_t size) {
   return ::operator new(sizeClass* SizeStep, std::nothrow);
 }
 
-void Allocator::FreeReusable(void* memory, std::size_t size) {
+void FreeReusableHostBlock(void* memory, std::size_t size) noexcept {
   const std::size_t sizeClass = SizeClassOf(size);
   if (memory == nullptr || sizeClass == ReusedSizes) {
     ::operator delete(memory);

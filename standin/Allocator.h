@@ -16,14 +16,6 @@ class QEL_HOST_API Allocator {
   static long RequestCount();
   // Also gives the heap back the freed blocks kept for reuse.
   static void Reset();
-
-  // Framework-internal.
-  static void* Allocate(std::size_t size);
-  static void Free(void* memory);
-  // For objects freed with their size: the block is kept for the next request
-  // of that size. Counted and made to fail as Allocate is.
-  static void* AllocateReusable(std::size_t size);
-  static void FreeReusable(void* memory, std::size_t size);
 };
 
 }  // namespace standin

@@ -22,6 +22,16 @@ ComponentState& State() {
   static ComponentState state;
   return state;
 }
+
+// The next creation under `name`, or null.
+QELBaseUnknown* MakeComponent(const std::string& name) {
+  const int number = ++State().asked;
+  if (State().failing.count(number) != 0) {
+    return nullptr;
+  }
+  auto found = State().factories.find(name);
+  return found == State().factories.end() || !found->second ? nullptr : found->second();
+}
 }  // namespace
 
 void ComponentRegistry::Register(const std::string& name, ComponentFactory factory) {
@@ -38,15 +48,6 @@ void ComponentRegistry::Reset() {
   State().factories.clear();
   State().failing.clear();
   State().asked = 0;
-}
-
-QELBaseUnknown* ComponentRegistry::Create(const std::string& name) {
-  const int number = ++State().asked;
-  if (State().failing.count(number) != 0) {
-    return nullptr;
-  }
-  auto found = State().factories.find(name);
-  return found == State().factories.end() || !found->second ? nullptr : found->second();
 }
 
 }  // namespace standin
@@ -70,7 +71,7 @@ HRESULT QELInstantiateComponent(const char* componentName, const GUID& interface
   if (object != nullptr) {
     *object = nullptr;
     if (QELBaseUnknown* component =
-            standin::ComponentRegistry::Create(componentName == nullptr ? "" : componentName)) {
+            standin::MakeComponent(componentName == nullptr ? "" : componentName)) {
       // The interface's reference replaces the creation's own.
       status = component->QueryInterface(interfaceId, object);
       component->Release();

@@ -22,9 +22,6 @@ class QEL_HOST_API ComponentRegistry {
   static void FailCreation(int number);
   static int CreationsAsked();
   static void Reset();
-
-  // Framework-internal: the next creation under `name`, or null.
-  static QELBaseUnknown* Create(const std::string& name);
 };
 
 }  // namespace standin

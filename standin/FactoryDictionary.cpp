@@ -19,6 +19,16 @@ DictionaryState& State() {
   static DictionaryState state;
   return state;
 }
+
+// A name entered again maps to the newer function.
+void EnterFunction(const char* name, void* function) {
+  ++State().made;
+  const std::string key = name == nullptr ? std::string() : name;
+  auto [position, inserted] = State().byName.insert_or_assign(key, function);
+  if (inserted) {
+    State().order.push_back(position->first);
+  }
+}
 }  // namespace
 
 void* FactoryDictionary::Find(const std::string& name) {
@@ -42,20 +52,11 @@ void FactoryDictionary::Clear() {
   State().made = 0;
 }
 
-void FactoryDictionary::Enter(const char* name, void* function) {
-  ++State().made;
-  const std::string key = name == nullptr ? std::string() : name;
-  auto [position, inserted] = State().byName.insert_or_assign(key, function);
-  if (inserted) {
-    State().order.push_back(position->first);
-  }
-}
-
 }  // namespace standin
 
 QELFillDictionary::QELFillDictionary(const char* name, void* function) {
   const standin::HostCall call;
-  standin::FactoryDictionary::Enter(name, function);
+  standin::EnterFunction(name, function);
   call.RecordFree("QELFillDictionary", {standin::Quote(name), "function"});
 }
 

@@ -22,9 +22,6 @@ class QEL_HOST_API FactoryDictionary {
   // How many times any entry was made, a repeated name included.
   static int EntriesMade();
   static void Clear();
-
-  // Framework-internal. A name entered again maps to the newer function.
-  static void Enter(const char* name, void* function);
 };
 
 }  // namespace standin

@@ -7,8 +7,8 @@
 #include "QELSO.h"
 #include "standin/CurrentEditor.h"
 #include "standin/HostCall.h"
-#include "standin/MetaClassRegistry.h"
 #include "standin/ObjectRegistry.h"
+#include "standin/internal/MetaClassRegistry.h"
 
 using standin::JournaledClassName;
 using standin::JournaledMetaObject;

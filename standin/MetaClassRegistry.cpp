@@ -1,4 +1,4 @@
-#include "standin/MetaClassRegistry.h"
+#include "standin/internal/MetaClassRegistry.h"
 
 #include <memory>
 #include <string>

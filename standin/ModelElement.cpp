@@ -1,7 +1,7 @@
 #include "standin/ModelElement.h"
 
-#include "standin/HostObjectMemory.h"
 #include "standin/ObjectRegistry.h"
+#include "standin/internal/HostObjectMemory.h"
 
 namespace standin {
 
@@ -15,8 +15,8 @@ QELPathElement* ModelElement::MakePathElement() {
 }
 
 PathElement::PathElement(QELBaseUnknown* leaf) : leaf_(leaf) {
-  // Made for every highlighted object: the label shares the leaf's text.
-  ObjectRegistry::SetLabelFrom(static_cast<QELBaseUnknown*>(this), "path(", leaf, ")");
+  // Named by the leaf's label as it is now, for as long as the path lives.
+  ObjectRegistry::SetLabel(static_cast<QELBaseUnknown*>(this), "path(" + Describe(leaf) + ")");
   leaf_->AddRef();
 }
 

@@ -1,4 +1,5 @@
-// Implemented by stand-in objects that can be highlighted (framework-internal).
+// Implemented by objects that can be highlighted: GetPathElement asks them for
+// the path by which they are found again.
 #pragma once
 
 #include "QELHostApi.h"

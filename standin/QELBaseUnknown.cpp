@@ -4,26 +4,26 @@
 
 #include "QELMetaClass.h"
 #include "QELPathElement.h"
-#include "standin/Allocator.h"
 #include "standin/HostCall.h"
-#include "standin/HostObjectMemory.h"
-#include "standin/MetaClassRegistry.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/PathSource.h"
 #include "standin/Violations.h"
+#include "standin/internal/HostAllocation.h"
+#include "standin/internal/HostObjectMemory.h"
+#include "standin/internal/MetaClassRegistry.h"
+#include "standin/internal/ObjectLifetime.h"
 
 using standin::Describe;
 using standin::HostCall;
 using standin::ObjectRegistry;
 
-QELBaseUnknown::QELBaseUnknown() : implementation_(this) { ObjectRegistry::Register(this); }
+QELBaseUnknown::QELBaseUnknown() : implementation_(this) { standin::RegisterObject(this); }
 
-QELBaseUnknown::~QELBaseUnknown() { ObjectRegistry::Unregister(this); }
+QELBaseUnknown::~QELBaseUnknown() { standin::UnregisterObject(this); }
 
 void* standin::NewHostObject(std::size_t size, bool reusable) noexcept {
   const HostCall call;
-  void* memory =
-      reusable ? standin::Allocator::AllocateReusable(size) : standin::Allocator::Allocate(size);
+  void* memory = reusable ? AllocateReusableHostBlock(size) : AllocateHostBlock(size);
   if (call.Journaled()) {
     call.RecordFree("QELBaseUnknown::operator new", {std::to_string(size)},
                     memory == nullptr ? "null" : "block");
@@ -34,14 +34,14 @@ void* standin::NewHostObject(std::size_t size, bool reusable) noexcept {
 void standin::DeleteHostObject(void* memory, std::size_t size, bool reusable) noexcept {
   const HostCall call;
   if (call.Journaled()) {
-    call.RecordFree("QELBaseUnknown::operator delete", {ObjectRegistry::TakeRetiredLabel(memory)});
+    call.RecordFree("QELBaseUnknown::operator delete", {TakeRetiredLabel(memory)});
   } else {
-    ObjectRegistry::DropRetiredLabel(memory);
+    DropRetiredLabel(memory);
   }
   if (reusable) {
-    standin::Allocator::FreeReusable(memory, size);
+    FreeReusableHostBlock(memory, size);
   } else {
-    standin::Allocator::Free(memory);
+    FreeHostBlock(memory);
   }
 }
 
@@ -72,9 +72,9 @@ HRESULT QELBaseUnknown::QueryInterface(const GUID& /*interfaceId*/, void** objec
 
 unsigned long QELBaseUnknown::AddRef() {
   const HostCall call;
-  const long count = ObjectRegistry::AddReference(this);
+  const long count = standin::AddReference(this);
   if (count < 0) {
-    standin::Violations::Report("AddRef on an object that is not live");
+    standin::Violations::Report("AddRef on " + Describe(this) + ", an object that is not live");
     return 0;
   }
   if (call.Journaled()) {
@@ -90,9 +90,9 @@ unsigned long QELBaseUnknown::Release() {
     const long count = ObjectRegistry::ReferenceCount(this);
     call.Record(this, "Release", {}, std::to_string(count < 1 ? count : count - 1));
   }
-  const long count = ObjectRegistry::RemoveReference(this);
+  const long count = standin::RemoveReference(this);
   if (count < 0) {
-    standin::Violations::Report("Release on an object that is not live");
+    standin::Violations::Report("Release on " + Describe(this) + ", an object that is not live");
     return 0;
   }
   if (count == 0) {

@@ -1,6 +1,7 @@
 #include "standin/QELCallbackManager.h"
 
-#include <algorithm>
+#include <iterator>
+#include <list>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -12,29 +13,32 @@ namespace {
 
 struct Subscription {
   int handle;
-  bool live;
   QELEventSubscriber* subscriber;
   std::string eventName;
   QELSubscriberMethod method;
   void* subscriberData;
+  // Taken out while a delivery is under way: it leaves the list after it.
+  bool takenOut = false;
 };
 
-// A publisher's subscriptions in handle order, which is subscription order:
-// delivery walks them in place. One taken out stays, not live, until half
-// are, so that taking many out costs no more than they are.
-struct PublisherSubscriptions {
-  std::vector<Subscription> inOrder;
-  std::size_t takenOut = 0;
+using SubscriptionList = std::list<Subscription>;
+
+struct Place {
+  const QELBaseUnknown* publisher;
+  SubscriptionList::iterator at;
 };
 
+// Each publisher's subscriptions in the order they were made, which is
+// handle order; where each handle is; each subscriber's handles.
 struct EventState {
   bool refuse = false;
   int lastHandle = 0;
-  // Deliveries under way: until they end, no list is compacted under them.
   int delivering = 0;
-  std::unordered_map<int, const QELBaseUnknown*> publisherOf;
-  std::unordered_map<const QELBaseUnknown*, PublisherSubscriptions> byPublisher;
+  std::unordered_map<const QELBaseUnknown*, SubscriptionList> byPublisher;
+  std::unordered_map<int, Place> byHandle;
   std::unordered_map<const QELEventSubscriber*, std::set<int>> bySubscriber;
+  // Taken out during a delivery, to leave their lists when it ends.
+  std::vector<Place> leaving;
 };
 
 EventState& State() {
@@ -42,50 +46,33 @@ EventState& State() {
   return state;
 }
 
-// The live subscription with this handle, or null.
-Subscription* Find(int handle) {
-  auto publisher = State().publisherOf.find(handle);
-  if (publisher == State().publisherOf.end()) {
-    return nullptr;
-  }
-  std::vector<Subscription>& inOrder = State().byPublisher.at(publisher->second).inOrder;
-  auto found = std::lower_bound(
-      inOrder.begin(), inOrder.end(), handle,
-      [](const Subscription& subscription, int wanted) { return subscription.handle < wanted; });
-  return found == inOrder.end() || found->handle != handle || !found->live ? nullptr : &*found;
-}
-
-void CompactIfWorthIt(const QELBaseUnknown* publisher) {
-  auto found = State().byPublisher.find(publisher);
-  if (State().delivering > 0 || found == State().byPublisher.end() ||
-      found->second.takenOut * 2 <= found->second.inOrder.size()) {
-    return;
-  }
-  std::vector<Subscription>& inOrder = found->second.inOrder;
-  inOrder.erase(std::remove_if(inOrder.begin(), inOrder.end(),
-                               [](const Subscription& subscription) { return !subscription.live; }),
-                inOrder.end());
-  found->second.takenOut = 0;
-  if (inOrder.empty()) {
-    State().byPublisher.erase(found);
+void Leave(const Place& place) {
+  auto list = State().byPublisher.find(place.publisher);
+  list->second.erase(place.at);
+  if (list->second.empty()) {
+    State().byPublisher.erase(list);
   }
 }
 
 void Erase(int handle) {
-  Subscription* subscription = Find(handle);
-  if (subscription == nullptr) {
+  auto found = State().byHandle.find(handle);
+  if (found == State().byHandle.end()) {
     return;
   }
-  const QELBaseUnknown* publisher = State().publisherOf.at(handle);
-  subscription->live = false;
-  ++State().byPublisher.at(publisher).takenOut;
-  auto own = State().bySubscriber.find(subscription->subscriber);
+  const Place place = found->second;
+  State().byHandle.erase(found);
+  auto own = State().bySubscriber.find(place.at->subscriber);
   own->second.erase(handle);
   if (own->second.empty()) {
     State().bySubscriber.erase(own);
   }
-  State().publisherOf.erase(handle);
-  CompactIfWorthIt(publisher);
+  // A delivery may be walking this list, standing on this very subscription.
+  if (State().delivering > 0) {
+    place.at->takenOut = true;
+    State().leaving.push_back(place);
+  } else {
+    Leave(place);
+  }
 }
 
 // The subscriber's subscriptions that match, taken out; how many.
@@ -97,7 +84,8 @@ int EraseWhere(const QELEventSubscriber* subscriber, Predicate matches) {
   }
   std::vector<int> doomed;
   for (int handle : own->second) {
-    if (matches(*Find(handle), State().publisherOf.at(handle))) {
+    const Place& place = State().byHandle.at(handle);
+    if (matches(*place.at, place.publisher)) {
       doomed.push_back(handle);
     }
   }
@@ -121,18 +109,18 @@ int QELCallbackManager::Subscribe(QELEventSubscriber* subscriber, QELBaseUnknown
     return 0;
   }
   const int handle = ++State().lastHandle;
-  State().byPublisher[publisher].inOrder.push_back(
-      Subscription{handle, true, subscriber, eventName, method, subscriberData});
-  State().publisherOf.emplace(handle, publisher);
+  SubscriptionList& list = State().byPublisher[publisher];
+  list.push_back(Subscription{handle, subscriber, eventName, method, subscriberData});
+  State().byHandle.emplace(handle, Place{publisher, std::prev(list.end())});
   State().bySubscriber[subscriber].insert(handle);
   return handle;
 }
 
 bool QELCallbackManager::Unsubscribe(const QELEventSubscriber* subscriber,
                                      const QELBaseUnknown* publisher, int handle) {
-  const Subscription* found = Find(handle);
-  if (found == nullptr || found->subscriber != subscriber ||
-      State().publisherOf.at(handle) != publisher) {
+  auto found = State().byHandle.find(handle);
+  if (found == State().byHandle.end() || found->second.at->subscriber != subscriber ||
+      found->second.publisher != publisher) {
     return false;
   }
   Erase(handle);
@@ -159,37 +147,34 @@ void QELCallbackManager::Publish(QELBaseUnknown* publisher, const char* eventNam
   }
   // Subscribers may subscribe and unsubscribe while being called: those
   // subscribed since are not called, nor those taken out.
-  PublisherSubscriptions& subscriptions = found->second;
-  const std::size_t count = subscriptions.inOrder.size();
+  const int last = State().lastHandle;
   ++State().delivering;
-  for (std::size_t index = 0; index < count; ++index) {
-    const Subscription& subscription = subscriptions.inOrder[index];
-    if (!subscription.live || subscription.eventName != eventName) {
+  for (const Subscription& subscription : found->second) {
+    if (subscription.handle > last) {
+      break;
+    }
+    if (subscription.takenOut || subscription.eventName != eventName) {
       continue;
     }
-    QELEventSubscriber* subscriber = subscription.subscriber;
-    const QELSubscriberMethod method = subscription.method;
-    void* data = subscription.subscriberData;
     const standin::CallOut callOut;
-    (subscriber->*method)(eventName, publisher, notification, data, 0);
+    (subscription.subscriber->*subscription.method)(eventName, publisher, notification,
+                                                    subscription.subscriberData, 0);
   }
-  --State().delivering;
-  CompactIfWorthIt(publisher);
+  if (--State().delivering == 0) {
+    for (const Place& place : State().leaving) {
+      Leave(place);
+    }
+    State().leaving.clear();
+  }
 }
 
 void QELCallbackManager::RefuseSubscriptions(bool refuse) { State().refuse = refuse; }
 
-std::size_t QELCallbackManager::SubscriptionCount() const { return State().publisherOf.size(); }
-
-std::size_t QELCallbackManager::SubscriptionCountOf(const QELEventSubscriber* subscriber) const {
-  auto own = State().bySubscriber.find(subscriber);
-  return own == State().bySubscriber.end() ? 0 : own->second.size();
-}
+std::size_t QELCallbackManager::SubscriptionCount() const { return State().byHandle.size(); }
 
 void QELCallbackManager::Reset() {
   State().refuse = false;
-  if (State().publisherOf.empty() && State().delivering == 0) {
+  if (State().byHandle.empty() && State().delivering == 0) {
     State().lastHandle = 0;
-    State().byPublisher.clear();
   }
 }

@@ -30,7 +30,6 @@ class QEL_HOST_API QELCallbackManager {
   // For tests: while refused, Subscribe makes nothing and gives 0.
   void RefuseSubscriptions(bool refuse);
   std::size_t SubscriptionCount() const;
-  std::size_t SubscriptionCountOf(const QELEventSubscriber* subscriber) const;
   // Drops refusal; numbers handles from 1 again once no subscription is left.
   void Reset();
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "standin/HostCall.h"
-#include "standin/MetaClassRegistry.h"
 #include "standin/ObjectRegistry.h"
+#include "standin/internal/MetaClassRegistry.h"
 
 using standin::HostCall;
 
@@ -19,7 +19,7 @@ QELCommand::QELCommand(const QELString& name, QELCommandMode mode)
                                     standin::ObjectRegistry::NextLabel(name_.CastToCharPtr()));
   if (call.Journaled()) {
     call.Record(this, "QELCommand",
-                {standin::Quote(name_.CastToCharPtr()), std::to_string(static_cast<int>(mode))});
+                {standin::Quote(name_.CastToCharPtr()), std::to_string(static_cast<int>(mode_))});
   }
 }
 

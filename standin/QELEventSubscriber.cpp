@@ -3,10 +3,10 @@
 #include <string>
 
 #include "standin/HostCall.h"
-#include "standin/MetaClassRegistry.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/QELCallbackManager.h"
 #include "standin/Violations.h"
+#include "standin/internal/MetaClassRegistry.h"
 
 using standin::Describe;
 using standin::HostCall;

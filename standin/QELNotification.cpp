@@ -1,7 +1,7 @@
 #include "QELNotification.h"
 
 #include "QELCSOChangeNotification.h"
-#include "standin/MetaClassRegistry.h"
+#include "standin/internal/MetaClassRegistry.h"
 
 const char* QELNotification::ClassName() { return standin::JournaledClassName("QELNotification"); }
 

@@ -4,9 +4,9 @@
 #include "standin/ComponentRegistry.h"
 #include "standin/CurrentEditor.h"
 #include "standin/Journal.h"
-#include "standin/ObjectRegistry.h"
 #include "standin/QELCallbackManager.h"
 #include "standin/Violations.h"
+#include "standin/internal/ObjectLifetime.h"
 
 namespace standin {
 
@@ -17,7 +17,7 @@ void Reset() {
   Allocator::Reset();
   ComponentRegistry::Reset();
   QELCallbackManager::Instance().Reset();
-  ObjectRegistry::ResetNumbering();
+  ResetLabelNumbering();
   SetCurrentEditor(nullptr);
 }
 

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "QELMetaClass.h"
 #include "QELPrtTRCrossHighlightCmd.h"
 #include "standin/CurrentEditor.h"
 #include "support/HostWorld.h"
+#include "support/JournalMatch.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -29,35 +34,41 @@ struct FirstCall {
   std::vector<std::string> after;  // what follows the retrieval
 };
 
-TEST_F(ClassIdentity, TheFirstCallOfAnyOperationRetrievesTheMetaClassOnce) {
+void PrintTo(const FirstCall& first, std::ostream* out) { *out << first.name; }
+
+std::vector<FirstCall> FirstCalls() {
   const std::string isAKind = "meta(QELPrtTRCrossHighlightCmd).IsAKindOf(\"QELCommand\") -> 1";
-  const FirstCall calls[] = {
+  return {
       {"GetMetaObject", [](QELBaseUnknown* object) { object->GetMetaObject(); }, {}},
       {"GetMetaName", [](QELBaseUnknown* object) { object->GetMetaName(); }, {}},
       {"IsAKindOf", [](QELBaseUnknown* object) { object->IsAKindOf("QELCommand"); }, {isAKind}},
   };
-  for (const FirstCall& first : calls) {
-    SCOPED_TRACE(first.name);
-    // A fresh load: the meta-class is module-wide and lives as long as the module.
-    plugin.reset();
-    std::string error;
-    plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
-    ASSERT_NE(plugin, nullptr) << error;
-    QELBaseUnknown* one = CreateCommand();
-    QELBaseUnknown* other = CreateCommand();
-
-    std::vector<std::string> expected = Retrieval();
-    expected.insert(expected.end(), first.after.begin(), first.after.end());
-    EXPECT_EQ(JournalOf([&] { first.call(one); }), expected);
-    // No later call, on either object, retrieves it again.
-    for (const FirstCall& later : calls) {
-      EXPECT_EQ(JournalOf([&] { later.call(one); }), later.after);
-      EXPECT_EQ(JournalOf([&] { later.call(other); }), later.after);
-    }
-    EndCommand(one);
-    EndCommand(other);
-  }
 }
+
+// Each fixture loads the plug-in afresh: the meta-class is module-wide and
+// lives as long as the module.
+class ClassIdentityFirstCall : public ClassIdentity,
+                               public ::testing::WithParamInterface<FirstCall> {};
+
+TEST_P(ClassIdentityFirstCall, RetrievesTheMetaClassOnceForEveryObject) {
+  const FirstCall& first = GetParam();
+  QELBaseUnknown* one = CreateCommand();
+  QELBaseUnknown* other = CreateCommand();
+
+  std::vector<std::string> expected = Retrieval();
+  expected.insert(expected.end(), first.after.begin(), first.after.end());
+  EXPECT_JOURNAL(JournalOf([&] { first.call(one); }), expected);
+  // No later call, on either object, retrieves it again.
+  for (const FirstCall& later : FirstCalls()) {
+    EXPECT_JOURNAL(JournalOf([&] { later.call(one); }), later.after) << later.name;
+    EXPECT_JOURNAL(JournalOf([&] { later.call(other); }), later.after) << later.name;
+  }
+  EndCommand(one);
+  EndCommand(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstCalls, ClassIdentityFirstCall, ::testing::ValuesIn(FirstCalls()),
+                         testsupport::RowName<FirstCall>);
 
 TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) {
   QELBaseUnknown* withEditor = CreateCommand();

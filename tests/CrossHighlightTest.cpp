@@ -1,169 +1,61 @@
 // What a selection change that passes every test does: takes out the previous
 // cross-highlight, then highlights the associates of each selected element,
-// last selected first, giving back every reference it is handed.
+// last selected first, giving back every reference it is handed. Each row is
+// a world, the selection changes made in it, and for each the exact journal
+// of host calls and what is highlighted after it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "standin/ComponentRegistry.h"
 #include "standin/ObjectRegistry.h"
 #include "support/HostWorld.h"
+#include "support/JournalMatch.h"
+#include "support/RowName.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using testsupport::JournalOf;
 
-Lines& operator+=(Lines& lines, const Lines& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
-// The tests of a passing notification, then the list's size.
-Lines Passing(int selected, int notification, int listed) {
-  const std::string note = "notification#" + std::to_string(notification);
-  return {"QELFrmEditor::GetCurrentEditor() -> editor",
-          "editor.GetSelector() -> selector",
-          "selector.GetActivatedCommand() -> Select",
-          "Select.GetName() -> \"Select\"",
-          "QELString::operator==(\"Select\", \"Select\") -> 1",
-          "selection.GetSize() -> " + std::to_string(selected),
-          "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
-          note + ".IsAKindOf(\"QELCSOChangeNotification\") -> 1",
-          "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
-          "QELSysDynamicCast(meta(QELCSOChangeNotification), " + note + ") -> " + note,
-          "paths#1.Size() -> " + std::to_string(listed)};
-}
-
-// ClearHighlight over the list's entries ("null" for a null entry).
-Lines Clearing(const Lines& entries) {
-  Lines lines = {"paths#1.Size() -> " + std::to_string(entries.size())};
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    const std::string& entry = entries[index];
-    lines.push_back("paths#1.operator[](" + std::to_string(index + 1) + ") -> " + entry);
-    if (entry != "null") {
-      lines += {"highlight.Remove(" + entry + ")", entry + ".Release() -> 0"};
-    }
-  }
-  lines.push_back("paths#1.RemoveAll(1)");
-  return lines;
-}
-
-std::string Component(int number) { return "QELTerRUVBiDiHighlight#" + std::to_string(number); }
-
-// Fetching the selected element and creating its component.
-Lines Creating(int position, const std::string& element, int component) {
-  return {"selection.GetElement(" + std::to_string(position) + ") -> " + element,
-          "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
-          "&component) -> S_OK, " +
-              Component(component)};
-}
-
-struct Associate {
-  std::string element;  // "null" for a null entry
-  bool hasPath = true;
-};
-
-// The query and what follows it for one selected element whose associates
-// are `associates`; `listed` is the list's size before.
-Lines Highlighting(const std::string& element, int component, int setNumber,
-                   const std::vector<Associate>& associates, int listed, bool highlightSet = true) {
-  const std::string set = "associates(" + element + ")#" + std::to_string(setNumber);
-  Lines lines = {
-      Component(component) + ".GetAssociatedElements(" + element + ", &set) -> S_OK, " + set,
-      set + ".GetSize() -> " + std::to_string(associates.size())};
-  for (std::size_t index = 0; index < associates.size(); ++index) {
-    const Associate& associate = associates[index];
-    lines.push_back(set + ".operator[](" + std::to_string(index) + ") -> " + associate.element);
-    if (associate.element != "null" && highlightSet) {
-      const std::string path = associate.hasPath ? "path(" + associate.element + ")" : "null";
-      lines += {"highlight.Insert(" + associate.element + ")",
-                associate.element + ".GetPathElement() -> " + path,
-                "paths#1.Append(" + path + ") -> " + std::to_string(++listed)};
-    }
-  }
-  if (highlightSet && !associates.empty()) {
-    lines.push_back("highlight.EndInsertions()");
-  }
-  lines += {set + ".Release() -> 0", Component(component) + ".Release() -> 0"};
-  return lines;
-}
-
 class CrossHighlight : public testsupport::HostWorld {
  public:
   // Objects alive now that exist only for the length of one query.
-  std::vector<std::string> Transients() const {
-    std::vector<std::string> found;
+  static Lines Transients() {
+    return LiveLabelsStartingWith({"QELTerRUVBiDiHighlight", "associates(", "notification"});
+  }
+  static Lines LivePaths() { return LiveLabelsStartingWith({"path("}); }
+  // Every live path element with a count other than the one reference the command holds.
+  static Lines PathsNotHeldOnce() {
+    Lines found;
     for (const auto& [label, count] : standin::ObjectRegistry::CountsByLabel()) {
-      if (label.rfind("QELTerRUVBiDiHighlight", 0) == 0 || label.rfind("associates(", 0) == 0 ||
-          label.rfind("notification", 0) == 0) {
-        found.push_back(label);
+      if (label.rfind("path(", 0) == 0 && count != 1) {
+        found.push_back(label + ": " + std::to_string(count));
       }
     }
     return found;
   }
-  long Count(const std::string& label) const {
-    const auto counts = standin::ObjectRegistry::CountsByLabel();
-    auto found = counts.find(label);
-    return found == counts.end() ? 0 : found->second;
+
+ private:
+  static Lines LiveLabelsStartingWith(const std::vector<std::string>& stems) {
+    Lines found;
+    for (const auto& [label, count] : standin::ObjectRegistry::CountsByLabel()) {
+      for (const std::string& stem : stems) {
+        if (label.rfind(stem, 0) == 0) {
+          found.push_back(label);
+        }
+      }
+    }
+    return found;
   }
 };
 
-TEST_F(CrossHighlight, TheFirstNotificationHighlightsWithoutClearing) {
-  Associate("A", {"X", "Y"});
-  QELBaseUnknown* command = CreateCommand();
-  Lines expected = Passing(1, 1, 0);
-  expected += {"selection.GetSize() -> 1"};
-  expected += Creating(1, "A", 1);
-  expected += Highlighting("A", 1, 1, {{"X"}, {"Y"}}, 0);
-  EXPECT_EQ(JournalOf([&] { selection->Replace(Elements({"A"})); }), expected);
-  EXPECT_EQ(Highlighted(), (Lines{"X x1", "Y x1"}));
-  EXPECT_EQ(highlight->EndInsertionsCalls(), 1);
-  // Each path element holds just the reference handed over; nothing else is left.
-  EXPECT_EQ(Count("path(X)"), 1);
-  EXPECT_EQ(Count("path(Y)"), 1);
-  EXPECT_EQ(Transients(), Lines{});
-  EndCommand(command);
-  // The highlight outlives the command; the path elements do not.
-  EXPECT_EQ(Highlighted(), (Lines{"X x1", "Y x1"}));
-  EXPECT_EQ(Count("path(X)"), 0);
-}
-
-TEST_F(CrossHighlight, SelectedElementsAreHandledLastFirstAndTheNextPassClearsInInsertionOrder) {
-  Associate("A", {"X"});
-  Associate("B", {"Y", "Z"});
-  Associate("C", {"W"});
-  QELBaseUnknown* command = CreateCommand();
-  Lines expected = Passing(3, 1, 0);
-  expected += {"selection.GetSize() -> 3"};
-  expected += Creating(3, "C", 1);
-  expected += Highlighting("C", 1, 1, {{"W"}}, 0);
-  expected += Creating(2, "B", 2);
-  expected += Highlighting("B", 2, 1, {{"Y"}, {"Z"}}, 1);
-  expected += Creating(1, "A", 3);
-  expected += Highlighting("A", 3, 1, {{"X"}}, 3);
-  EXPECT_EQ(JournalOf([&] { selection->Replace(Elements({"A", "B", "C"})); }), expected);
-  EXPECT_EQ(Highlighted(), (Lines{"W x1", "Y x1", "Z x1", "X x1"}));
-
-  // A new selection takes out the four, first to last, then highlights anew.
-  expected = Passing(1, 2, 4);
-  expected += Clearing({"path(W)", "path(Y)", "path(Z)", "path(X)"});
-  expected += {"selection.GetSize() -> 1"};
-  expected += Creating(1, "B", 4);
-  expected += Highlighting("B", 4, 2, {{"Y"}, {"Z"}}, 0);
-  EXPECT_EQ(JournalOf([&] { selection->Replace(Elements({"B"})); }), expected);
-  EXPECT_EQ(Highlighted(), (Lines{"Y x1", "Z x1"}));
-  EXPECT_EQ(Count("path(W)"), 0);
-  EXPECT_EQ(Transients(), Lines{});
-  EndCommand(command);
-}
-
-// One selection change after another, each with the calls it must make and
-// what is highlighted after it.
 struct Change {
-  std::vector<std::string> selection;
-  std::function<Lines()> journal;
+  Lines selection;  // "null" for a null entry
+  Lines journal;
   Lines highlighted;
 };
 
@@ -173,45 +65,262 @@ struct Passage {
   std::vector<Change> changes;
 };
 
+void PrintTo(const Passage& passage, std::ostream* out) { *out << passage.name; }
+
 std::vector<Passage> Passages() {
   return {
+      {"the first notification highlights without clearing",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X", "Y"});
+       },
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 2",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 1",
+                "associates(A)#1.operator[](1) -> Y",
+                "highlight.Insert(Y)",
+                "Y.GetPathElement() -> path(Y)",
+                "paths#1.Append(path(Y)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {"X x1", "Y x1"}},
+       }},
+      {"three selected are handled last first and cleared in insertion order",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X"});
+         world.Associate("B", {"Y", "Z"});
+         world.Associate("C", {"W"});
+       },
+       {
+           {{"A", "B", "C"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 3",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 3",
+                "selection.GetElement(3) -> C",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(C, &set) -> S_OK, associates(C)#1",
+                "associates(C)#1.GetSize() -> 1",
+                "associates(C)#1.operator[](0) -> W",
+                "highlight.Insert(W)",
+                "W.GetPathElement() -> path(W)",
+                "paths#1.Append(path(W)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(C)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(2) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, associates(B)#1",
+                "associates(B)#1.GetSize() -> 2",
+                "associates(B)#1.operator[](0) -> Y",
+                "highlight.Insert(Y)",
+                "Y.GetPathElement() -> path(Y)",
+                "paths#1.Append(path(Y)) -> 2",
+                "associates(B)#1.operator[](1) -> Z",
+                "highlight.Insert(Z)",
+                "Z.GetPathElement() -> path(Z)",
+                "paths#1.Append(path(Z)) -> 3",
+                "highlight.EndInsertions()",
+                "associates(B)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#3",
+                "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 1",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 4",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#3.Release() -> 0",
+            },
+            {"W x1", "Y x1", "Z x1", "X x1"}},
+           {{"B"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#2.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#2) -> "
+                "notification#2",
+                "paths#1.Size() -> 4",
+                "paths#1.Size() -> 4",
+                "paths#1.operator[](1) -> path(W)",
+                "highlight.Remove(path(W))",
+                "path(W).Release() -> 0",
+                "paths#1.operator[](2) -> path(Y)",
+                "highlight.Remove(path(Y))",
+                "path(Y).Release() -> 0",
+                "paths#1.operator[](3) -> path(Z)",
+                "highlight.Remove(path(Z))",
+                "path(Z).Release() -> 0",
+                "paths#1.operator[](4) -> path(X)",
+                "highlight.Remove(path(X))",
+                "path(X).Release() -> 0",
+                "paths#1.RemoveAll(1)",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#4",
+                "QELTerRUVBiDiHighlight#4.GetAssociatedElements(B, &set) -> S_OK, associates(B)#2",
+                "associates(B)#2.GetSize() -> 2",
+                "associates(B)#2.operator[](0) -> Y",
+                "highlight.Insert(Y)",
+                "Y.GetPathElement() -> path(Y)",
+                "paths#1.Append(path(Y)) -> 1",
+                "associates(B)#2.operator[](1) -> Z",
+                "highlight.Insert(Z)",
+                "Z.GetPathElement() -> path(Z)",
+                "paths#1.Append(path(Z)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(B)#2.Release() -> 0",
+                "QELTerRUVBiDiHighlight#4.Release() -> 0",
+            },
+            {"Y x1", "Z x1"}},
+       }},
       {"an element without associates",
        [](CrossHighlight& world) { world.Associate("A", {}); },
-       {{{"A"},
-         [] {
-           Lines lines = Passing(1, 1, 0);
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "A", 1);
-           lines += Highlighting("A", 1, 1, {}, 0);
-           return lines;
-         },
-         {}}}},
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 0",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {}},
+       }},
       {"a null entry between two associates",
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "null", "Z"});
        },
-       {{{"A"},
-         [] {
-           Lines lines = Passing(1, 1, 0);
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "A", 1);
-           lines += Highlighting("A", 1, 1, {{"X"}, {"null"}, {"Z"}}, 0);
-           return lines;
-         },
-         {"X x1", "Z x1"}}}},
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 3",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 1",
+                "associates(A)#1.operator[](1) -> null",
+                "associates(A)#1.operator[](2) -> Z",
+                "highlight.Insert(Z)",
+                "Z.GetPathElement() -> path(Z)",
+                "paths#1.Append(path(Z)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {"X x1", "Z x1"}},
+       }},
       {"associates that are all null",
        [](CrossHighlight& world) {
          world.Associate("A", {"null", "null"});
        },
-       {{{"A"},
-         [] {
-           Lines lines = Passing(1, 1, 0);
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "A", 1);
-           lines += Highlighting("A", 1, 1, {{"null"}, {"null"}}, 0);
-           return lines;
-         },
-         {}}}},
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 2",
+                "associates(A)#1.operator[](0) -> null",
+                "associates(A)#1.operator[](1) -> null",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {}},
+       }},
       {"component creation fails for the middle element",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
@@ -219,20 +328,52 @@ std::vector<Passage> Passages() {
          world.Associate("C", {"Z"});
          standin::ComponentRegistry::FailCreation(2);
        },
-       {{{"A", "B", "C"},
-         [] {
-           Lines lines = Passing(3, 1, 0);
-           lines += {"selection.GetSize() -> 3"};
-           lines += Creating(3, "C", 1);
-           lines += Highlighting("C", 1, 1, {{"Z"}}, 0);
-           lines += {"selection.GetElement(2) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> E_FAIL, null"};
-           lines += Creating(1, "A", 2);
-           lines += Highlighting("A", 2, 1, {{"X"}}, 1);
-           return lines;
-         },
-         {"Z x1", "X x1"}}}},
+       {
+           {{"A", "B", "C"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 3",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 3",
+                "selection.GetElement(3) -> C",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(C, &set) -> S_OK, associates(C)#1",
+                "associates(C)#1.GetSize() -> 1",
+                "associates(C)#1.operator[](0) -> Z",
+                "highlight.Insert(Z)",
+                "Z.GetPathElement() -> path(Z)",
+                "paths#1.Append(path(Z)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(C)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(2) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> E_FAIL, null",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 1",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {"Z x1", "X x1"}},
+       }},
       {"the query fails, then gives no set",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
@@ -240,83 +381,261 @@ std::vector<Passage> Passages() {
          world.associations->failingQueries.insert(world.Element("A"));
          world.associations->queriesWithoutSet.insert(world.Element("B"));
        },
-       {{{"A", "B"},
-         [] {
-           Lines lines = Passing(2, 1, 0);
-           lines += {"selection.GetSize() -> 2"};
-           lines += Creating(2, "B", 1);
-           lines += {Component(1) + ".GetAssociatedElements(B, &set) -> S_OK, null",
-                     Component(1) + ".Release() -> 0"};
-           lines += Creating(1, "A", 2);
-           lines += {Component(2) + ".GetAssociatedElements(A, &set) -> E_FAIL, null",
-                     Component(2) + ".Release() -> 0"};
-           return lines;
-         },
-         {}}}},
+       {
+           {{"A", "B"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 2",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 2",
+                "selection.GetElement(2) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, null",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> E_FAIL, null",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {}},
+       }},
       {"no highlight set: nothing is inserted or kept",
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {});
          world.editor->SetHighlightSet(nullptr);
        },
-       {{{"B", "A"},
-         [] {
-           Lines lines = Passing(2, 1, 0);
-           lines += {"selection.GetSize() -> 2"};
-           lines += Creating(2, "A", 1);
-           lines += Highlighting("A", 1, 1, {{"X"}, {"Y"}}, 0, false);
-           lines += Creating(1, "B", 2);
-           lines += Highlighting("B", 2, 1, {}, 0, false);
-           return lines;
-         },
-         {}},
-        {{"A"},
-         [] {
-           // Still nothing kept, so nothing to clear.
-           Lines lines = Passing(1, 2, 0);
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "A", 3);
-           lines += Highlighting("A", 3, 2, {{"X"}, {"Y"}}, 0, false);
-           return lines;
-         },
-         {}}}},
-      {"a null element in the selection",
+       {
+           {{"B", "A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 2",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 2",
+                "selection.GetElement(2) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 2",
+                "associates(A)#1.operator[](0) -> X",
+                "associates(A)#1.operator[](1) -> Y",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(1) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, associates(B)#1",
+                "associates(B)#1.GetSize() -> 0",
+                "associates(B)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {}},
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#2.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#2) -> "
+                "notification#2",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#3",
+                "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, associates(A)#2",
+                "associates(A)#2.GetSize() -> 2",
+                "associates(A)#2.operator[](0) -> X",
+                "associates(A)#2.operator[](1) -> Y",
+                "associates(A)#2.Release() -> 0",
+                "QELTerRUVBiDiHighlight#3.Release() -> 0",
+            },
+            {}},
+       }},
+      {"a null element first in the selection",
        [](CrossHighlight& world) { world.Associate("A", {"X"}); },
-       {{{"null", "A"},
-         [] {
-           Lines lines = Passing(2, 1, 0);
-           lines += {"selection.GetSize() -> 2"};
-           lines += Creating(2, "A", 1);
-           lines += Highlighting("A", 1, 1, {{"X"}}, 0);
-           lines += {"selection.GetElement(1) -> null"};
-           return lines;
-         },
-         {"X x1"}}}},
+       {
+           {{"null", "A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 2",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 2",
+                "selection.GetElement(2) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 1",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(1) -> null",
+            },
+            {"X x1"}},
+       }},
+      {"a null element in the middle of the selection",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X"});
+         world.Associate("B", {"Y"});
+       },
+       {
+           {{"A", "null", "B"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 3",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 3",
+                "selection.GetElement(3) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, associates(B)#1",
+                "associates(B)#1.GetSize() -> 1",
+                "associates(B)#1.operator[](0) -> Y",
+                "highlight.Insert(Y)",
+                "Y.GetPathElement() -> path(Y)",
+                "paths#1.Append(path(Y)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(B)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(2) -> null",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 1",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {"Y x1", "X x1"}},
+       }},
       {"an associate without a path stays highlighted for good",
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {"Z"});
          world.Element("X")->SetHasPath(false);
        },
-       {{{"A"},
-         [] {
-           Lines lines = Passing(1, 1, 0);
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "A", 1);
-           lines += Highlighting("A", 1, 1, {{"X", false}, {"Y"}}, 0);
-           return lines;
-         },
-         {"X x1", "Y x1"}},
-        {{"B"},
-         [] {
-           Lines lines = Passing(1, 2, 2);
-           lines += Clearing({"null", "path(Y)"});
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "B", 2);
-           lines += Highlighting("B", 2, 1, {{"Z"}}, 0);
-           return lines;
-         },
-         {"X x1", "Z x1"}}}},
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 2",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> null",
+                "paths#1.Append(null) -> 1",
+                "associates(A)#1.operator[](1) -> Y",
+                "highlight.Insert(Y)",
+                "Y.GetPathElement() -> path(Y)",
+                "paths#1.Append(path(Y)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {"X x1", "Y x1"}},
+           {{"B"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#2.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#2) -> "
+                "notification#2",
+                "paths#1.Size() -> 2",
+                "paths#1.Size() -> 2",
+                "paths#1.operator[](1) -> null",
+                "paths#1.operator[](2) -> path(Y)",
+                "highlight.Remove(path(Y))",
+                "path(Y).Release() -> 0",
+                "paths#1.RemoveAll(1)",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, associates(B)#1",
+                "associates(B)#1.GetSize() -> 1",
+                "associates(B)#1.operator[](0) -> Z",
+                "highlight.Insert(Z)",
+                "Z.GetPathElement() -> path(Z)",
+                "paths#1.Append(path(Z)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(B)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {"X x1", "Z x1"}},
+       }},
       {"a list of only null entries is still emptied",
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
@@ -324,52 +643,150 @@ std::vector<Passage> Passages() {
          world.Element("X")->SetHasPath(false);
          world.Element("Y")->SetHasPath(false);
        },
-       {{{"A"},
-         [] {
-           Lines lines = Passing(1, 1, 0);
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "A", 1);
-           lines += Highlighting("A", 1, 1, {{"X", false}, {"Y", false}}, 0);
-           return lines;
-         },
-         {"X x1", "Y x1"}},
-        {{"B"},
-         [] {
-           Lines lines = Passing(1, 2, 2);
-           lines += Clearing({"null", "null"});
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "B", 2);
-           lines += Highlighting("B", 2, 1, {}, 0);
-           return lines;
-         },
-         {"X x1", "Y x1"}}}},
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 2",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> null",
+                "paths#1.Append(null) -> 1",
+                "associates(A)#1.operator[](1) -> Y",
+                "highlight.Insert(Y)",
+                "Y.GetPathElement() -> null",
+                "paths#1.Append(null) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {"X x1", "Y x1"}},
+           {{"B"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#2.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#2) -> "
+                "notification#2",
+                "paths#1.Size() -> 2",
+                "paths#1.Size() -> 2",
+                "paths#1.operator[](1) -> null",
+                "paths#1.operator[](2) -> null",
+                "paths#1.RemoveAll(1)",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, associates(B)#1",
+                "associates(B)#1.GetSize() -> 0",
+                "associates(B)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {"X x1", "Y x1"}},
+       }},
       {"two elements share an associate",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
          world.Associate("B", {"X"});
          world.Associate("C", {});
        },
-       {{{"A", "B"},
-         [] {
-           Lines lines = Passing(2, 1, 0);
-           lines += {"selection.GetSize() -> 2"};
-           lines += Creating(2, "B", 1);
-           lines += Highlighting("B", 1, 1, {{"X"}}, 0);
-           lines += Creating(1, "A", 2);
-           lines += Highlighting("A", 2, 1, {{"X"}}, 1);
-           return lines;
-         },
-         {"X x2"}},
-        {{"C"},
-         [] {
-           Lines lines = Passing(1, 2, 2);
-           lines += Clearing({"path(X)", "path(X)"});
-           lines += {"selection.GetSize() -> 1"};
-           lines += Creating(1, "C", 3);
-           lines += Highlighting("C", 3, 1, {}, 0);
-           return lines;
-         },
-         {}}}},
+       {
+           {{"A", "B"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 2",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 2",
+                "selection.GetElement(2) -> B",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, associates(B)#1",
+                "associates(B)#1.GetSize() -> 1",
+                "associates(B)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(B)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#2",
+                "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, associates(A)#1",
+                "associates(A)#1.GetSize() -> 1",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 2",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#2.Release() -> 0",
+            },
+            {"X x2"}},
+           {{"C"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#2.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#2) -> "
+                "notification#2",
+                "paths#1.Size() -> 2",
+                "paths#1.Size() -> 2",
+                "paths#1.operator[](1) -> path(X)",
+                "highlight.Remove(path(X))",
+                "path(X).Release() -> 0",
+                "paths#1.operator[](2) -> path(X)",
+                "highlight.Remove(path(X))",
+                "path(X).Release() -> 0",
+                "paths#1.RemoveAll(1)",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> C",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, QELTerRUVBiDiHighlight#3",
+                "QELTerRUVBiDiHighlight#3.GetAssociatedElements(C, &set) -> S_OK, associates(C)#1",
+                "associates(C)#1.GetSize() -> 0",
+                "associates(C)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#3.Release() -> 0",
+            },
+            {}},
+       }},
   };
 }
 
@@ -381,30 +798,20 @@ TEST_P(CrossHighlightPassage, EachChangeMakesExactlyItsCallsAndBalancesItsRefere
   passage.arrange(*this);
   QELBaseUnknown* command = CreateCommand();
   for (const Change& change : passage.changes) {
-    EXPECT_EQ(JournalOf([&] { selection->Replace(Elements(change.selection)); }), change.journal());
+    EXPECT_JOURNAL(JournalOf([&] { selection->Replace(Elements(change.selection)); }),
+                   change.journal);
     EXPECT_EQ(Highlighted(), change.highlighted);
     // Every component and set given back; each path held once, by the command.
     EXPECT_EQ(Transients(), Lines{});
-    for (const auto& [label, count] : standin::ObjectRegistry::CountsByLabel()) {
-      if (label.rfind("path(", 0) == 0) {
-        EXPECT_EQ(count, 1) << label;
-      }
-    }
+    EXPECT_EQ(PathsNotHeldOnce(), Lines{});
   }
   EndCommand(command);
-  // Teardown takes nothing out of the highlight set.
+  // Teardown takes nothing out of the highlight set, and gives back every path.
   EXPECT_EQ(Highlighted(), passage.changes.back().highlighted);
+  EXPECT_EQ(LivePaths(), Lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Passages, CrossHighlightPassage, ::testing::ValuesIn(Passages()),
-                         [](const ::testing::TestParamInfo<Passage>& row) {
-                           std::string name;
-                           for (const char* letter = row.param.name; *letter != 0; ++letter) {
-                             name += std::isalnum(static_cast<unsigned char>(*letter)) != 0
-                                         ? *letter
-                                         : '_';
-                           }
-                           return name;
-                         });
+                         testsupport::RowName<Passage>);
 
 }  // namespace

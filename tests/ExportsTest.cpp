@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "loader/PluginLibrary.h"
 #include "support/ExportedNames.h"
@@ -20,7 +23,7 @@ TEST(Exports, TheBuiltFileExportsExactlyTheTwoFunctions) {
 }
 
 // The reader sees extra names where there are some: the framework exports many.
-TEST(Exports, TheReaderSeesEveryExportOfALibraryThatHasMore) {
+TEST(Exports, TheReaderSeesTheExportsOfALibraryThatHasMany) {
   std::string error;
   const std::vector<std::string> names =
       testsupport::ExportedNames(loader::ExecutableDirectory() + QEL_FRAMEWORK_FILE_NAME, error);
@@ -34,10 +37,18 @@ TEST(Exports, TheReaderSeesEveryExportOfALibraryThatHasMore) {
   }
 }
 
-TEST(Exports, AFileThatIsNoLibraryIsReportedAsSuch) {
+TEST(Exports, AMissingFileAndAFileThatIsNoLibraryAreReportedAsSuch) {
   std::string error;
   EXPECT_TRUE(testsupport::ExportedNames(testsupport::PluginPath() + ".missing", error).empty());
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+
+  const std::string text = loader::ExecutableDirectory() + "exports-test-not-a-library.txt";
+  std::ofstream(text) << "plain text, long enough to be read as a header of either kind\n"
+                      << std::string(256, 'x') << "\n";
+  error.clear();
+  EXPECT_TRUE(testsupport::ExportedNames(text, error).empty());
+  EXPECT_NE(error.find("is neither an ELF nor a PE file"), std::string::npos) << error;
+  std::remove(text.c_str());
 }
 
 }  // namespace

@@ -2,12 +2,20 @@
 // it all back when the host ends it, as exact sequences of host calls.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "QELPrtTRCrossHighlightCmd.h"
 #include "standin/CurrentEditor.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/QELCallbackManager.h"
-#include "standin/StandIn.h"
 #include "support/HostWorld.h"
+#include "support/JournalMatch.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -82,6 +90,8 @@ std::vector<Arrangement> Arrangements() {
   };
 }
 
+void PrintTo(const Arrangement& setup, std::ostream* out) { *out << setup.name; }
+
 class Lifecycle : public testsupport::HostWorld {
  protected:
   void Arrange(const Arrangement& setup) {
@@ -96,73 +106,94 @@ class Lifecycle : public testsupport::HostWorld {
   }
 };
 
-TEST_F(Lifecycle, EachHeldSetHasOneReferenceMoreWhileTheCommandLives) {
-  for (const Arrangement& setup : Arrangements()) {
-    SCOPED_TRACE(setup.name);
-    Arrange(setup);
-    QELBaseUnknown* command = CreateCommand();
-    const bool holds = setup.editor;
-    EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), holds && setup.selectionSet ? 2 : 1);
-    EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), holds && setup.highlightSet ? 2 : 1);
-    EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(),
-              setup.refuseSubscription ? 0U : 1U);
-    EndCommand(command);
-    EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
-    EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
-    EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), 0U);
-    editor->SetSelectionSet(selection);
-    editor->SetHighlightSet(highlight);
-    standin::Reset();
-    standin::AssociativeHighlight::Register(associations);
-    standin::SetCurrentEditor(editor);
+class LifecycleUnder : public Lifecycle, public ::testing::WithParamInterface<Arrangement> {};
+
+TEST_P(LifecycleUnder, EachHeldSetHasOneReferenceMoreWhileTheCommandLives) {
+  const Arrangement& setup = GetParam();
+  Arrange(setup);
+  QELBaseUnknown* command = CreateCommand();
+  const bool holds = setup.editor;
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), holds && setup.selectionSet ? 2 : 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), holds && setup.highlightSet ? 2 : 1);
+  EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), setup.refuseSubscription ? 0U : 1U);
+  EndCommand(command);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
+  EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, LifecycleUnder, ::testing::ValuesIn(Arrangements()),
+                         testsupport::RowName<Arrangement>);
+
+// The three ways the host may end a command.
+enum class Ending { DelayedThenDeleted, DeletedAlone, DelayedTwice };
+
+void PrintTo(Ending ending, std::ostream* out) {
+  switch (ending) {
+    case Ending::DelayedThenDeleted:
+      *out << "delayed then deleted";
+      break;
+    case Ending::DeletedAlone:
+      *out << "deleted alone";
+      break;
+    case Ending::DelayedTwice:
+      *out << "delayed twice";
+      break;
   }
 }
 
-// Each setup torn down in the three ways the host may end a command.
-TEST_F(Lifecycle, TeardownGivesBackExactlyWhatConstructionTook) {
-  enum Ending { DelayedThenDeleted, DeletedAlone, DelayedTwice };
-  for (const Arrangement& setup : Arrangements()) {
-    for (Ending ending : {DelayedThenDeleted, DeletedAlone, DelayedTwice}) {
-      SCOPED_TRACE(std::string(setup.name) + ", ending " + std::to_string(ending));
-      standin::Reset();
-      standin::AssociativeHighlight::Register(associations);
-      Arrange(setup);
-      QELBaseUnknown* command = nullptr;
-      EXPECT_EQ(JournalOf([&] { command = CreateCommand(); }), setup.construction);
-      const Lines base = {Cmd + ".QELCommand::RequestDelayedDestruction()"};
-      const Lines emptyAgain = {"paths#1.Size() -> 0", "paths#1.RemoveAll(1)"};
-      const Lines freed = {"QELBaseUnknown::operator delete(" + Cmd + ")"};
-      auto join = [](std::initializer_list<Lines> parts) {
-        Lines all;
-        for (const Lines& part : parts) {
-          all.insert(all.end(), part.begin(), part.end());
-        }
-        return all;
-      };
-      switch (ending) {
-        case DelayedThenDeleted:
-          EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }),
-                    join({setup.release, base}));
-          EXPECT_EQ(JournalOf([&] { delete command; }), join({emptyAgain, freed}));
-          break;
-        case DeletedAlone:
-          EXPECT_EQ(JournalOf([&] { delete command; }), join({setup.release, freed}));
-          break;
-        case DelayedTwice:
-          EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }),
-                    join({setup.release, base}));
-          EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }),
-                    join({emptyAgain, base}));
-          delete command;
-          break;
-      }
-      EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
-      EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
-      editor->SetSelectionSet(selection);
-      editor->SetHighlightSet(highlight);
-    }
+using Teardown = std::tuple<Arrangement, Ending>;
+
+class TeardownUnder : public Lifecycle, public ::testing::WithParamInterface<Teardown> {};
+
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
   }
+  return all;
 }
+
+TEST_P(TeardownUnder, GivesBackExactlyWhatConstructionTook) {
+  const auto& [setup, ending] = GetParam();
+  Arrange(setup);
+  QELBaseUnknown* command = nullptr;
+  EXPECT_JOURNAL(JournalOf([&] { command = CreateCommand(); }), setup.construction);
+  const Lines base = {Cmd + ".QELCommand::RequestDelayedDestruction()"};
+  const Lines emptyAgain = {"paths#1.Size() -> 0", "paths#1.RemoveAll(1)"};
+  const Lines freed = {"QELBaseUnknown::operator delete(" + Cmd + ")"};
+  switch (ending) {
+    case Ending::DelayedThenDeleted:
+      EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }),
+                     Join({setup.release, base}));
+      EXPECT_JOURNAL(JournalOf([&] { delete command; }), Join({emptyAgain, freed}));
+      break;
+    case Ending::DeletedAlone:
+      EXPECT_JOURNAL(JournalOf([&] { delete command; }), Join({setup.release, freed}));
+      break;
+    case Ending::DelayedTwice:
+      EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }),
+                     Join({setup.release, base}));
+      EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }),
+                     Join({emptyAgain, base}));
+      delete command;
+      break;
+  }
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArrangementsAndEndings, TeardownUnder,
+    ::testing::Combine(::testing::ValuesIn(Arrangements()),
+                       ::testing::Values(Ending::DelayedThenDeleted, Ending::DeletedAlone,
+                                         Ending::DelayedTwice)),
+    [](const ::testing::TestParamInfo<Teardown>& row) {
+      std::ostringstream ending;
+      PrintTo(std::get<1>(row.param), &ending);
+      return testsupport::RowNameOf(
+          (std::string(std::get<0>(row.param).name) + ", " + ending.str()).c_str());
+    });
 
 // Held path elements are given back one by one, nulls passed over, after the
 // sets and before the base operation; nothing is taken out of the highlight.
@@ -183,7 +214,7 @@ TEST_F(Lifecycle, TeardownReleasesEachHeldPathAndLeavesTheHighlight) {
                           "path(Z).Release() -> 0",
                           "paths#1.RemoveAll(1)",
                           Cmd + ".QELCommand::RequestDelayedDestruction()"};
-  EXPECT_EQ(JournalOf([&] { RequestDelayedDestruction(command); }), expected);
+  EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }), expected);
   EXPECT_EQ(ObjectRegistry::ReferenceCount(Element("X")), 1);
   EXPECT_EQ(Highlighted(), (Lines{"X x1", "Y x1", "Z x1"}));
   delete command;

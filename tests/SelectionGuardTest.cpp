@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "QELCSOChangeNotification.h"
 #include "standin/CurrentEditor.h"
@@ -10,6 +13,8 @@
 #include "standin/ObjectRegistry.h"
 #include "standin/QELCallbackManager.h"
 #include "support/HostWorld.h"
+#include "support/JournalMatch.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -21,6 +26,9 @@ class SelectionGuard : public testsupport::HostWorld {
   void Deliver(QELBaseUnknown* publisher, QELNotification* notification) {
     QELCallbackManager::Instance().Publish(publisher, "QELCSOChangeNotification", notification);
   }
+  // A notification that denies being a change of the selection, and one that claims it falsely.
+  standin::ForgedNotification* forgedOther = nullptr;
+  standin::ForgedNotification* forgedSame = nullptr;
 };
 
 const Lines ToTheSelection = {
@@ -39,35 +47,31 @@ struct Guard {
   // Changes the world so that the test fails, then sends a notification.
   std::function<void(SelectionGuard&)> act;
   Lines journal;
-  std::function<void(SelectionGuard&)> restore;
 };
 
-TEST_F(SelectionGuard, EachFailedTestEndsTheNotificationAndKeepsTheEarlierHighlight) {
-  auto* forgedOther = new standin::ForgedNotification("forged", 0);
-  auto* forgedSame = new standin::ForgedNotification("forged", 1);
-  const Guard guards[] = {
+void PrintTo(const Guard& guard, std::ostream* out) { *out << guard.name; }
+
+std::vector<Guard> Guards() {
+  return {
       {"no current editor",
        [](SelectionGuard& world) {
          standin::SetCurrentEditor(nullptr);
          world.selection->Publish();
        },
-       {"QELFrmEditor::GetCurrentEditor() -> null"},
-       [](SelectionGuard& world) { standin::SetCurrentEditor(world.editor); }},
+       {"QELFrmEditor::GetCurrentEditor() -> null"}},
       {"no command selector",
        [](SelectionGuard& world) {
          world.editor->SetSelector(nullptr);
          world.selection->Publish();
        },
-       {"QELFrmEditor::GetCurrentEditor() -> editor", "editor.GetSelector() -> null"},
-       [](SelectionGuard& world) { world.editor->SetSelector(world.selector); }},
+       {"QELFrmEditor::GetCurrentEditor() -> editor", "editor.GetSelector() -> null"}},
       {"no active command",
        [](SelectionGuard& world) {
          world.selector->SetActivatedCommand(nullptr);
          world.selection->Publish();
        },
        {"QELFrmEditor::GetCurrentEditor() -> editor", "editor.GetSelector() -> selector",
-        "selector.GetActivatedCommand() -> null"},
-       [](SelectionGuard& world) { world.selector->SetActivatedCommand(world.selectCommand); }},
+        "selector.GetActivatedCommand() -> null"}},
       {"another command is active",
        [](SelectionGuard& world) {
          world.selector->SetActivatedCommand(world.otherCommand);
@@ -75,32 +79,35 @@ TEST_F(SelectionGuard, EachFailedTestEndsTheNotificationAndKeepsTheEarlierHighli
        },
        {"QELFrmEditor::GetCurrentEditor() -> editor", "editor.GetSelector() -> selector",
         "selector.GetActivatedCommand() -> Measure", "Measure.GetName() -> \"Measure\"",
-        "QELString::operator==(\"Select\", \"Measure\") -> 0"},
-       [](SelectionGuard& world) { world.selector->SetActivatedCommand(world.selectCommand); }},
+        "QELString::operator==(\"Select\", \"Measure\") -> 0"}},
       {"an empty selection", [](SelectionGuard& world) { world.selection->Clear(); },
-       Then(ToTheSelection, {"selection.GetSize() -> 0"}),
-       [](SelectionGuard& world) { world.selection->Replace(world.Elements({"A"})); }},
+       Then(ToTheSelection, {"selection.GetSize() -> 0"})},
       {"a null notification",
        [](SelectionGuard& world) { world.Deliver(world.selection, nullptr); },
-       Then(ToTheSelection, {"selection.GetSize() -> 1"}), nullptr},
+       Then(ToTheSelection, {"selection.GetSize() -> 1"})},
       {"IsAKindOf answers 0",
-       [forgedOther](SelectionGuard& world) { world.Deliver(world.selection, forgedOther); },
+       [](SelectionGuard& world) { world.Deliver(world.selection, world.forgedOther); },
        Then(ToTheSelection,
             {"selection.GetSize() -> 1",
              "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
-             "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 0"}),
-       nullptr},
+             "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 0"})},
       {"the cast gives null",
-       [forgedSame](SelectionGuard& world) { world.Deliver(world.selection, forgedSame); },
+       [](SelectionGuard& world) { world.Deliver(world.selection, world.forgedSame); },
        Then(ToTheSelection,
             {"selection.GetSize() -> 1",
              "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
              "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
              "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
-             "QELSysDynamicCast(meta(QELCSOChangeNotification), forged) -> null"}),
-       nullptr},
+             "QELSysDynamicCast(meta(QELCSOChangeNotification), forged) -> null"})},
   };
+}
 
+class SelectionGuardFailing : public SelectionGuard, public ::testing::WithParamInterface<Guard> {};
+
+TEST_P(SelectionGuardFailing, EndsTheNotificationAndKeepsTheEarlierHighlight) {
+  const Guard& guard = GetParam();
+  forgedOther = new standin::ForgedNotification("forged", 0);
+  forgedSame = new standin::ForgedNotification("forged", 1);
   Associate("A", {"X", "Y"});
   QELBaseUnknown* command = CreateCommand();
   selection->Replace(Elements({"A"}));
@@ -108,19 +115,16 @@ TEST_F(SelectionGuard, EachFailedTestEndsTheNotificationAndKeepsTheEarlierHighli
   ASSERT_EQ(Highlighted(), highlighted);
   const auto counts = standin::ObjectRegistry::CountsByLabel();
 
-  for (const Guard& guard : guards) {
-    SCOPED_TRACE(guard.name);
-    EXPECT_EQ(JournalOf([&] { guard.act(*this); }), guard.journal);
-    EXPECT_EQ(Highlighted(), highlighted);
-    if (guard.restore) {
-      guard.restore(*this);
-    }
-    EXPECT_EQ(standin::ObjectRegistry::CountsByLabel(), counts);
-  }
+  EXPECT_JOURNAL(JournalOf([&] { guard.act(*this); }), guard.journal);
+  EXPECT_EQ(Highlighted(), highlighted);
+  EXPECT_EQ(standin::ObjectRegistry::CountsByLabel(), counts);
   EndCommand(command);
   forgedOther->Release();
   forgedSame->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(Guards, SelectionGuardFailing, ::testing::ValuesIn(Guards()),
+                         testsupport::RowName<Guard>);
 
 // Without a selection set the command stops after the name test.
 TEST_F(SelectionGuard, ACommandMadeWithoutASelectionSetStopsAfterTheNameTest) {
@@ -129,27 +133,43 @@ TEST_F(SelectionGuard, ACommandMadeWithoutASelectionSetStopsAfterTheNameTest) {
   editor->SetSelectionSet(selection);
   auto* notification = new QELCSOChangeNotification();
   // Its subscription has no publisher; deliver to that.
-  EXPECT_EQ(JournalOf([&] { Deliver(nullptr, notification); }), ToTheSelection);
+  EXPECT_JOURNAL(JournalOf([&] { Deliver(nullptr, notification); }), ToTheSelection);
   const auto selected = Elements({"A"});
-  EXPECT_EQ(JournalOf([&] { selection->Replace(selected); }), Lines{});
+  EXPECT_JOURNAL(JournalOf([&] { selection->Replace(selected); }), Lines{});
   EXPECT_EQ(Highlighted(), Lines{});
   notification->Release();
   EndCommand(command);
 }
 
-// Case matters in the name test.
-TEST_F(SelectionGuard, ACommandNamedLikeSelectButNotSelectDoesNotCount) {
+// Only the name "Select" counts, exactly: case, blanks and length matter.
+struct Lookalike {
+  const char* name;
+  const char* commandName;
+};
+
+void PrintTo(const Lookalike& lookalike, std::ostream* out) { *out << lookalike.name; }
+
+class SelectionGuardLookalike : public SelectionGuard,
+                                public ::testing::WithParamInterface<Lookalike> {};
+
+TEST_P(SelectionGuardLookalike, ACommandNamedSoIsNotSelect) {
   Associate("A", {"X"});
   QELBaseUnknown* command = CreateCommand();
-  for (const char* name : {"select", "SELECT", "Select ", "Selection", ""}) {
-    auto* lookalike = new QELCommand(name, QELCommandModeExclusive);
-    selector->SetActivatedCommand(lookalike);
-    selection->Replace(Elements({"A"}));
-    EXPECT_EQ(Highlighted(), Lines{}) << '"' << name << '"';
-    lookalike->Release();
-  }
+  auto* lookalike = new QELCommand(GetParam().commandName, QELCommandModeExclusive);
+  selector->SetActivatedCommand(lookalike);
+  selection->Replace(Elements({"A"}));
+  EXPECT_EQ(Highlighted(), Lines{});
   selector->SetActivatedCommand(selectCommand);
+  lookalike->Release();
   EndCommand(command);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SelectionGuardLookalike,
+                         ::testing::Values(Lookalike{"lower case", "select"},
+                                           Lookalike{"upper case", "SELECT"},
+                                           Lookalike{"a trailing blank", "Select "},
+                                           Lookalike{"a longer name", "Selection"},
+                                           Lookalike{"the empty name", ""}),
+                         testsupport::RowName<Lookalike>);
 
 }  // namespace

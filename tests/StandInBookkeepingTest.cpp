@@ -1,20 +1,20 @@
-// The stand-in's bookkeeping that keeps it linear at a million objects: the
-// address table under the object registry and the highlight set, labels made
-// from another object's, the allocator's reuse of small blocks, the event
-// service's lists, and the lists' storage count.
+// The stand-in's bookkeeping: the address table under the object registry
+// and the highlight set, labels and counts by address, the names the journal
+// gives deleted objects, the reuse of path elements' blocks, the event
+// service's subscriptions while it delivers, the highlight set's order, and
+// the lists' storage count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "QELCSOChangeNotification.h"
 #include "QELListPtrQELPathElement.h"
-#include "standin/AddressTable.h"
-#include "standin/Allocator.h"
 #include "standin/HighlightSet.h"
 #include "standin/ListStorage.h"
 #include "standin/ModelElement.h"
@@ -23,6 +23,7 @@
 #include "standin/SelectionSet.h"
 #include "standin/StandIn.h"
 #include "standin/Violations.h"
+#include "standin/internal/AddressTable.h"
 #include "support/HostWorld.h"
 
 namespace {
@@ -118,6 +119,28 @@ TEST(AddressTable, ReusesFreedEntriesAcrossManyBlocks) {
   EXPECT_EQ(table.Size(), held);
 }
 
+TEST_F(Bookkeeping, ALabelledAddressIsNoLiveObjectAndAnObjectMadeThereStartsAfresh) {
+  int value = 0;
+  ObjectRegistry::SetLabel(&value, "value");
+  EXPECT_EQ(standin::Describe(&value), "value");
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(reinterpret_cast<const QELBaseUnknown*>(&value)), -1);
+  EXPECT_EQ(ObjectRegistry::LiveObjects().size(), 0U);
+  ObjectRegistry::Forget(&value);
+  EXPECT_NE(standin::Describe(&value), "value");
+
+  // An object made at a labelled address starts unlabelled, with one
+  // reference, and leaves nothing behind when it is destroyed.
+  alignas(std::max_align_t) unsigned char block[sizeof(QELCSOChangeNotification)];
+  ObjectRegistry::SetLabel(block, "what was here before");
+  auto* made = ::new (block) QELCSOChangeNotification();
+  EXPECT_NE(standin::Describe(made), "what was here before");
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(made), 1);
+  EXPECT_EQ(ObjectRegistry::LiveObjects(), std::vector<const QELBaseUnknown*>{made});
+  made->~QELCSOChangeNotification();
+  EXPECT_FALSE(ObjectRegistry::IsLive(made));
+  EXPECT_EQ(ObjectRegistry::LiveObjects().size(), 0U);
+}
+
 TEST_F(Bookkeeping, ALabelMadeFromAnotherKeepsTheTextItHadThen) {
   auto* element = new standin::ModelElement("Face.1");
   QELPathElement* path = element->GetPathElement();
@@ -131,15 +154,6 @@ TEST_F(Bookkeeping, ALabelMadeFromAnotherKeepsTheTextItHadThen) {
   element->Release();
   second->Release();
   EXPECT_EQ(JournalOf([&] { path->Release(); }), Lines{"path(Face.1).Release() -> 0"});
-
-  // An unlabelled source gives its address, a null one "null", as SetLabel would.
-  int unlabelled = 0;
-  const int labelledAt = 0;
-  ObjectRegistry::SetLabelFrom(&labelledAt, "of(", &unlabelled, ")");
-  EXPECT_EQ(standin::Describe(&labelledAt), "of(" + standin::Describe(&unlabelled) + ")");
-  ObjectRegistry::SetLabelFrom(&labelledAt, "of(", nullptr, ")");
-  EXPECT_EQ(standin::Describe(&labelledAt), "of(null)");
-  ObjectRegistry::Forget(&labelledAt);
 }
 
 TEST_F(Bookkeeping, TheJournalNamesWhatTheHostDeletesByItsOwnLabel) {
@@ -151,50 +165,53 @@ TEST_F(Bookkeeping, TheJournalNamesWhatTheHostDeletesByItsOwnLabel) {
   EXPECT_EQ(JournalOf([&] { delete second; }), Lines{"QELBaseUnknown::operator delete(second)"});
 }
 
-TEST_F(Bookkeeping, ReusedBlocksComeBackWhole) {
-  // Blocks of many sizes made and freed in a mixed order: none may overlap
-  // another live one, and each keeps what was written into it.
-  struct Block {
-    unsigned char* memory;
-    std::size_t size;
-    unsigned char fill;
+// Path elements are made and freed by the million, and their blocks reused:
+// made and freed in a mixed order, none may overlap another live one, and
+// each keeps leading to its own element under its own name.
+TEST_F(Bookkeeping, PathElementsMadeInReusedBlocksStayApart) {
+  std::vector<standin::ModelElement*> elements;
+  for (int index = 0; index < 30; ++index) {
+    elements.push_back(new standin::ModelElement("e" + std::to_string(index)));
+  }
+  struct Held {
+    QELPathElement* path;
+    standin::ModelElement* element;
   };
-  std::vector<Block> live;
-  const std::size_t sizes[] = {1, 8, 24, 32, 40, 100, 256, 257, 1000};
-  unsigned char fill = 0;
-  for (std::size_t round = 0; round < 50; ++round) {
-    for (std::size_t size : sizes) {
-      auto* memory = static_cast<unsigned char*>(standin::Allocator::AllocateReusable(size));
-      ASSERT_NE(memory, nullptr);
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % 16, 0U) << "aligned as new aligns";
-      std::memset(memory, ++fill, size);
-      live.push_back({memory, size, fill});
+  std::vector<Held> held;
+  for (std::size_t round = 0; round < 20; ++round) {
+    for (standin::ModelElement* element : elements) {
+      held.push_back({element->GetPathElement(), element});
     }
-    // Free every third, oldest first.
-    for (std::size_t index = round % 3; index < live.size(); index += 3) {
-      standin::Allocator::FreeReusable(live[index].memory, live[index].size);
-      live[index].memory = nullptr;
+    // Give back every third, oldest first.
+    for (std::size_t index = round % 3; index < held.size(); index += 3) {
+      held[index].path->Release();
+      held[index].path = nullptr;
     }
-    live.erase(std::remove_if(live.begin(), live.end(),
-                              [](const Block& block) { return block.memory == nullptr; }),
-               live.end());
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const Held& each) { return each.path == nullptr; }),
+               held.end());
   }
-  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> spans;
-  for (const Block& block : live) {
-    for (std::size_t byte = 0; byte < block.size; ++byte) {
-      ASSERT_EQ(block.memory[byte], block.fill);
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(block.memory);
-    spans.emplace_back(start, start + block.size);
+  std::vector<std::uintptr_t> starts;
+  for (const Held& each : held) {
+    ASSERT_EQ(each.path->GetLeaf(), each.element);
+    EXPECT_EQ(standin::Describe(each.path), "path(" + standin::Describe(each.element) + ")");
+    starts.push_back(reinterpret_cast<std::uintptr_t>(each.path));
   }
-  std::sort(spans.begin(), spans.end());
-  for (std::size_t index = 1; index < spans.size(); ++index) {
-    EXPECT_LE(spans[index - 1].second, spans[index].first) << "blocks overlap";
+  std::sort(starts.begin(), starts.end());
+  for (std::size_t index = 1; index < starts.size(); ++index) {
+    EXPECT_GE(starts[index] - starts[index - 1], sizeof(standin::PathElement)) << "blocks overlap";
   }
-  for (const Block& block : live) {
-    standin::Allocator::FreeReusable(block.memory, block.size);
+  for (standin::ModelElement* element : elements) {
+    const auto own = std::count_if(held.begin(), held.end(),
+                                   [&](const Held& each) { return each.element == element; });
+    EXPECT_EQ(ObjectRegistry::ReferenceCount(element), 1 + own) << standin::Describe(element);
   }
-  EXPECT_EQ(standin::Allocator::RequestCount(), 50 * static_cast<long>(std::size(sizes)));
+  for (const Held& each : held) {
+    each.path->Release();
+  }
+  for (standin::ModelElement* element : elements) {
+    element->Release();
+  }
 }
 
 class Ear : public QELEventSubscriber {

@@ -1,6 +1,8 @@
 // The stand-in host on its own: what the plug-in's tests rely on it to do.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@
 #include "standin/AssociativeHighlight.h"
 #include "standin/ComponentRegistry.h"
 #include "standin/FactoryDictionary.h"
+#include "standin/ForgedNotification.h"
 #include "standin/HighlightSet.h"
+#include "standin/HostCall.h"
 #include "standin/Journal.h"
 #include "standin/ModelElement.h"
 #include "standin/ObjectRegistry.h"
@@ -50,7 +54,7 @@ class StandIn : public ::testing::Test {
   }
 };
 
-TEST_F(StandIn, TheLastReleaseFreesTheObjectThroughTheClassAllocator) {
+TEST_F(StandIn, TheLastReleaseFreesTheObject) {
   auto* element = new standin::ModelElement("element");
   EXPECT_EQ(ObjectRegistry::ReferenceCount(element), 1);
   EXPECT_EQ(element->AddRef(), 2UL);
@@ -58,6 +62,20 @@ TEST_F(StandIn, TheLastReleaseFreesTheObjectThroughTheClassAllocator) {
   EXPECT_EQ(JournalOf([&] { element->Release(); }), Lines{"element.Release() -> 0"});
   EXPECT_FALSE(ObjectRegistry::IsLive(element));
   EXPECT_EQ(ObjectRegistry::ReferenceCount(element), -1);
+}
+
+// The object is named even though it is gone: here its block outlives it,
+// labelled again, so that the call itself is safe.
+TEST_F(StandIn, ACountOnAnObjectThatIsNotLiveIsReportedWithTheObjectsName) {
+  alignas(std::max_align_t) unsigned char block[sizeof(QELCSOChangeNotification)];
+  auto* gone = ::new (block) QELCSOChangeNotification();
+  gone->~QELCSOChangeNotification();
+  ObjectRegistry::SetLabel(block, "gone");
+  EXPECT_EQ(ReportsOf([&] { EXPECT_EQ(gone->QELBaseUnknown::AddRef(), 0UL); }),
+            Lines{"AddRef on gone, an object that is not live"});
+  EXPECT_EQ(ReportsOf([&] { EXPECT_EQ(gone->QELBaseUnknown::Release(), 0UL); }),
+            Lines{"Release on gone, an object that is not live"});
+  ObjectRegistry::Forget(block);
 }
 
 TEST_F(StandIn, TheAllocatorCanBeMadeToFailAndRecordsWhatWasAsked) {
@@ -261,6 +279,23 @@ TEST_F(StandIn, TheHighlightSetCountsInsertionsAndReportsRemovingWhatIsNotThere)
   }
 }
 
+// Takes a reference on its target each time it hears.
+class Taker : public QELEventSubscriber {
+ public:
+  explicit Taker(QELBaseUnknown* target) : target_(target) {}
+  int Listen(QELBaseUnknown* publisher) {
+    return AddCallback(publisher, "QELCSOChangeNotification",
+                       static_cast<QELSubscriberMethod>(&Taker::Hear), nullptr);
+  }
+  void Hear(const char* /*eventName*/, void* /*publisher*/, QELNotification* /*notification*/,
+            void* /*data*/, int /*flags*/) {
+    target_->AddRef();
+  }
+
+ private:
+  QELBaseUnknown* target_;
+};
+
 TEST_F(StandIn, TheJournalKeepsOnlyTheOutermostCallAndCallsOutAreJournaledAgain) {
   auto* element = new standin::ModelElement("element");
   // GetPathElement makes a path that takes a reference: only the outer call shows.
@@ -269,19 +304,39 @@ TEST_F(StandIn, TheJournalKeepsOnlyTheOutermostCallAndCallsOutAreJournaledAgain)
             Lines{"element.GetPathElement() -> path(element)"});
   // Releasing the path releases its object inside: not shown.
   EXPECT_EQ(JournalOf([&] { path->Release(); }), Lines{"path(element).Release() -> 0"});
+
+  // A delivery inside a host operation calls out to a subscriber: what the
+  // subscriber calls is journaled as if called from outside.
+  auto* selection = new standin::SelectionSet("selection");
+  auto* taker = new Taker(element);
+  const int handle = taker->Listen(selection);
+  EXPECT_EQ(JournalOf([&] {
+              const standin::HostCall outer;
+              QELCallbackManager::Instance().Publish(selection, "QELCSOChangeNotification",
+                                                     nullptr);
+            }),
+            Lines{"element.AddRef() -> 2"});
+  taker->RemoveCallback(selection, handle);
+  taker->Release();
+  selection->Release();
+  element->Release();
   element->Release();
 }
 
 TEST_F(StandIn, DynamicCastFollowsTheMetaClassNotTheClaim) {
   auto* change = new QELCSOChangeNotification();
-  auto* plain = new QELCSOChangeNotification();
   EXPECT_EQ(QELSysDynamicCast(QELCSOChangeNotification::MetaObject(), change), change);
   EXPECT_EQ(QELSysDynamicCast(QELNotification::MetaObject(), change), change);
   EXPECT_EQ(QELSysDynamicCast(QELCommand::MetaObject(), change), nullptr);
   EXPECT_EQ(QELSysDynamicCast(nullptr, change), nullptr);
   EXPECT_EQ(QELSysDynamicCast(QELNotification::MetaObject(), nullptr), nullptr);
+  // A plain notification that claims to be a change of the selection is not cast to one.
+  auto* claiming = new standin::ForgedNotification("claiming", 1);
+  EXPECT_NE(claiming->IsAKindOf(QELCSOChangeNotification::ClassName()), 0);
+  EXPECT_EQ(QELSysDynamicCast(QELCSOChangeNotification::MetaObject(), claiming), nullptr);
+  EXPECT_EQ(QELSysDynamicCast(QELNotification::MetaObject(), claiming), claiming);
+  claiming->Release();
   change->Release();
-  plain->Release();
 }
 
 TEST_F(StandIn, ComponentsAreMadeByNameAndCanBeMadeToFail) {

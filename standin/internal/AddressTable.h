@@ -2,7 +2,10 @@
 // neighbours in memory are neighbours in the table: walking objects in the
 // order they were made walks the table in order. A look-up among a million
 // entries then costs about what it costs among a thousand, which a hash of
-// the address, scattering neighbours over the whole table, cannot give.
+// the address, scattering neighbours over the whole table, cannot give: with
+// std::unordered_map under the object registry and the highlight set, the
+// speed section's time per insertion at 10^6 entries was 3.4 times that at
+// 10^3 (limit 1.3), and 1.5 times with it under the registry alone.
 #pragma once
 
 #include <array>

@@ -1,0 +1,17 @@
+// The blocks behind the class-level allocator of host objects
+// (framework-internal): counted, and made to fail on request (Allocator.h).
+#pragma once
+
+#include <cstddef>
+
+namespace standin {
+
+// Null when the allocation is made to fail or no memory is to be had.
+void* AllocateHostBlock(std::size_t size) noexcept;
+void FreeHostBlock(void* memory) noexcept;
+// The same, for objects freed with their size: the block is kept for the next
+// request of that size.
+void* AllocateReusableHostBlock(std::size_t size) noexcept;
+void FreeReusableHostBlock(void* memory, std::size_t size) noexcept;
+
+}  // namespace standin
