@@ -1,5 +1,6 @@
-// Randomized validation: long runs drawn from a seed, each step compared
-// with the reference model, and a failing run shortened before it is shown.
+// Randomized validation: long runs drawn from a seed, each event compared
+// with the reference model, and a failing run shortened and printed as a
+// scenario file that qelhost runs as it stands.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "validator/ValidationStep.h"
+#include "harness/HostEvent.h"
 
 namespace validator {
 
@@ -17,11 +18,12 @@ struct ValidationOptions {
   std::string pluginPath;
 };
 
-// Runs `steps` on a fresh load of the plug-in and on the model, then ends
-// every command still live. Empty when every step agreed and every reference
-// balanced; otherwise where and how they first differed. `error` is set when
-// the plug-in cannot be loaded.
-std::string FindDivergence(const WorldPlan& world, const std::vector<Step>& steps,
+// Runs the events that can happen where they stand on a fresh load of the
+// plug-in and on the model, then ends every command still live. Empty when
+// every step agreed and every reference balanced; otherwise where and how
+// they first differed. `error` is set when the plug-in cannot be loaded.
+std::string FindDivergence(const harness::Model& world,
+                           const std::vector<harness::HostEvent>& events,
                            const std::string& pluginPath, std::string& error);
 
 // 0 when every step agreed and every reference balanced at the end; 1 at the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "hostprog/ScenarioParser.h"
@@ -10,8 +12,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using scenario::FaultKind;
-using scenario::StepKind;
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string joined;
@@ -21,41 +21,52 @@ std::string Joined(const std::vector<std::string>& items) {
   return joined;
 }
 
+std::string FaultText(const harness::Fault& fault) {
+  return std::string(scenario::FaultKeyword(fault.kind)) + " [" + fault.element + "] " +
+         std::to_string(fault.number);
+}
+
 // One line per step: what the runner reads of it.
-std::string Describe(const scenario::Step& step) {
-  switch (step.kind) {
-    case StepKind::Activate:
-      return "activate [" + step.commandName + "]";
-    case StepKind::Deactivate:
-      return "deactivate";
-    case StepKind::Select:
-      return "select " + Joined(step.elements);
-    case StepKind::Add:
-      return "add " + Joined(step.elements);
-    case StepKind::Remove:
-      return "remove " + Joined(step.elements);
-    case StepKind::Clear:
-      return "clear";
-    case StepKind::Notify:
-      return "notify";
-    case StepKind::Create:
-      return "create " + std::to_string(step.command) + (step.withoutEditor ? " no-editor" : "");
-    case StepKind::End:
-      return "end " + std::to_string(step.command);
-    case StepKind::Fault:
-    case StepKind::Heal:
-      return std::string(step.kind == StepKind::Fault ? "fault " : "heal ") +
-             (step.allFaults ? "all"
-                             : std::string(scenario::FaultKeyword(step.fault.kind)) + " [" +
-                                   step.fault.element + "] " + std::to_string(step.fault.number));
-  }
-  return "?";
+std::string Describe(const harness::HostEvent& event) {
+  namespace event_ = harness::event;
+  return std::visit(
+      [](const auto& step) -> std::string {
+        using Step = std::decay_t<decltype(step)>;
+        if constexpr (std::is_same_v<Step, event_::Activate>) {
+          return "activate [" + step.command + "]";
+        } else if constexpr (std::is_same_v<Step, event_::Deactivate>) {
+          return "deactivate";
+        } else if constexpr (std::is_same_v<Step, event_::Select>) {
+          return "select " + Joined(step.entries);
+        } else if constexpr (std::is_same_v<Step, event_::Add>) {
+          return "add " + step.entry;
+        } else if constexpr (std::is_same_v<Step, event_::Remove>) {
+          return "remove " + step.entry;
+        } else if constexpr (std::is_same_v<Step, event_::Clear>) {
+          return "clear";
+        } else if constexpr (std::is_same_v<Step, event_::Notify>) {
+          return "notify " + std::to_string(static_cast<int>(step.kind));
+        } else if constexpr (std::is_same_v<Step, event_::Create>) {
+          return step.withoutEditor ? "create no-editor" : "create";
+        } else if constexpr (std::is_same_v<Step, event_::End>) {
+          return "end " + std::to_string(static_cast<int>(step.how)) + " " +
+                 (step.command ? std::to_string(*step.command) : std::string("latest"));
+        } else if constexpr (std::is_same_v<Step, event_::Identity>) {
+          return "identity " + std::to_string(static_cast<int>(step.call)) + " [" + step.className +
+                 "]";
+        } else if constexpr (std::is_same_v<Step, event_::InjectFault>) {
+          return "fault " + FaultText(step.fault);
+        } else {
+          return step.fault ? "heal " + FaultText(*step.fault) : std::string("heal all");
+        }
+      },
+      event);
 }
 
 Lines Steps(const scenario::ParseResult& result) {
   Lines lines;
   for (const scenario::Step& step : result.scenario.steps) {
-    lines.push_back(Describe(step));
+    lines.push_back(Describe(step.event));
   }
   return lines;
 }
@@ -69,6 +80,7 @@ element A B
 element C
 associates A -> B C
 associates B ->
+associates C -> null A null
 activate Select
 activate "Select "
 activate Select
@@ -99,6 +111,16 @@ create
 deactivate
 clear
 notify
+notify null
+notify forged
+notify foreign
+notify unpublished
+request-destruction 3
+identity meta-object
+identity meta-name
+identity kind-of "QEL Command"
+delete
+fault all-null C
 )";
 
 TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
@@ -107,23 +129,23 @@ TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
   EXPECT_EQ(result.scenario.model.elements, (Lines{"A", "B", "C"}));
   EXPECT_EQ(result.scenario.model.associates.at("A"), (Lines{"B", "C"}));
   EXPECT_EQ(result.scenario.model.associates.at("B"), Lines{});
-  EXPECT_EQ(result.scenario.model.associates.count("C"), 0U);
+  EXPECT_EQ(result.scenario.model.associates.at("C"), (Lines{"null", "A", "null"}));
   // In order of first use, each once.
   EXPECT_EQ(result.scenario.commandNames, (Lines{"Select", "Select "}));
   EXPECT_EQ(Steps(result), (Lines{
                                "activate [Select]",
                                "activate [Select ]",
                                "activate [Select]",
-                               "create 1",
+                               "create",
                                "select A,null,B",
                                "add C",
                                "remove null",
                                "fault allocation [] 0",
-                               "create 0",
+                               "create",
                                "heal allocation [] 0",
-                               "create 2 no-editor",
-                               "end 1",
-                               "end 2",
+                               "create no-editor",
+                               "end 0 1",
+                               "end 0 latest",
                                "fault creation [] 2",
                                // After the last associate unless a position is given.
                                "fault null-entry [A] 3",
@@ -138,15 +160,26 @@ TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
                                "fault no-highlight-set [] 0",
                                "heal query [C] 0",
                                "heal all",
-                               "create 3",
+                               "create",
                                "deactivate",
                                "clear",
-                               "notify",
+                               "notify 0",
+                               "notify 1",
+                               "notify 2",
+                               "notify 3",
+                               "notify 4",
+                               "end 1 3",
+                               "identity 0 []",
+                               "identity 1 []",
+                               "identity 2 [QEL Command]",
+                               "end 2 latest",
+                               "fault all-null [C] 0",
                            }));
   const scenario::Step& failedCreation = result.scenario.steps[8];
   EXPECT_EQ(failedCreation.text, "create");
+  EXPECT_TRUE(std::holds_alternative<harness::event::Create>(failedCreation.event));
   EXPECT_EQ(failedCreation.comment, "its allocation fails: no number taken");
-  EXPECT_EQ(failedCreation.where.line, 14);
+  EXPECT_EQ(failedCreation.where.line, 15);
   EXPECT_EQ(failedCreation.where.column, 1);
 }
 
@@ -185,11 +218,28 @@ TEST(ScenarioParser, QuotedCommandNamesReadBackAsTheyWere) {
     const scenario::ParseResult result = Parse(step + "\n");
     ASSERT_FALSE(result.error) << result.error->Text();
     ASSERT_EQ(result.scenario.steps.size(), 1U);
-    EXPECT_EQ(result.scenario.steps[0].commandName, name);
+    EXPECT_EQ(std::get<harness::event::Activate>(result.scenario.steps[0].event).command, name);
     EXPECT_EQ(result.scenario.steps[0].text, step);
   }
   EXPECT_EQ(scenario::QuotedIfNeeded("Select"), "Select");
   EXPECT_EQ(scenario::QuotedIfNeeded("say \"hi\""), "\"say \\\"hi\\\"\"");
+}
+
+// The validator prints its runs with StepText and ScenarioText: what they
+// write reads back as the same model and the same events.
+TEST(ScenarioParser, WrittenStepsReadBackAsTheSameEvents) {
+  const scenario::ParseResult result = Parse(EveryConstruct);
+  ASSERT_FALSE(result.error) << result.error->Text();
+  std::vector<harness::HostEvent> events;
+  for (const scenario::Step& step : result.scenario.steps) {
+    events.push_back(step.event);
+  }
+  const std::string written = scenario::ScenarioText(result.scenario.model, events);
+  const scenario::ParseResult again = Parse(written);
+  ASSERT_FALSE(again.error) << again.error->Text() << "\n" << written;
+  EXPECT_EQ(again.scenario.model.elements, result.scenario.model.elements);
+  EXPECT_EQ(again.scenario.model.associates, result.scenario.model.associates);
+  EXPECT_EQ(Steps(again), Steps(result));
 }
 
 // Nothing of a scenario with an error is to be run.
