@@ -1,5 +1,6 @@
 #include "EditorWorld.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "standin/CurrentEditor.h"
@@ -8,9 +9,14 @@
 
 namespace bench {
 
-std::unique_ptr<harness::PluginUnderTest> LoadPlugin(std::string& error) {
-  return harness::PluginUnderTest::Load(loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME,
-                                        error);
+std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program) {
+  std::string error;
+  auto plugin =
+      harness::PluginUnderTest::Load(loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME, error);
+  if (!plugin) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+  }
+  return plugin;
 }
 
 Model::Model(int selected, int associatesEach, standin::AssociationTable& associations)

@@ -25,8 +25,8 @@ struct WorldSize {
 };
 
 // The built plug-in, next to the running program, checked as the host checks
-// it; null with what is wrong in `error`.
-std::unique_ptr<harness::PluginUnderTest> LoadPlugin(std::string& error);
+// it; null, after `program` has said what is wrong on standard error.
+std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program);
 
 // `selected` elements with `associatesEach` associates each, a selection of
 // them and a highlight set. A second selection of the same elements, with a

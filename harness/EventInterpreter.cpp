@@ -194,28 +194,26 @@ QELBaseUnknown* EventInterpreter::LiveCommand(int number, const char* key, const
 
 void EventInterpreter::End(const event::End& end, StepRecord& record) {
   const int number = end.command.value_or(live_.Latest());
-  switch (end.how) {
-    case event::Ending::Full:
-      if (QELBaseUnknown* command = LiveCommand(number, "ended", "end", record)) {
-        Note(record, "ended", standin::Describe(command));
-        live_.Remove(number);
-        HostFacing(record, [&] { PluginUnderTest::End(command); });
-      }
-      break;
-    case event::Ending::RequestOnly:
-      if (QELBaseUnknown* command = LiveCommand(number, "requested", "end", record)) {
-        Note(record, "requested", "delayed destruction of " + standin::Describe(command));
-        HostFacing(record, [&] { PluginUnderTest::RequestDelayedDestruction(command); });
-      }
-      break;
-    case event::Ending::DeleteOnly:
-      if (QELBaseUnknown* command = LiveCommand(number, "deleted", "end", record)) {
-        Note(record, "deleted", standin::Describe(command));
-        live_.Remove(number);
-        HostFacing(record, [&] { PluginUnderTest::Delete(command); });
-      }
-      break;
+  const bool requestOnly = end.how == event::Ending::RequestOnly;
+  const char* const key = requestOnly                            ? "requested"
+                          : end.how == event::Ending::DeleteOnly ? "deleted"
+                                                                 : "ended";
+  QELBaseUnknown* command = LiveCommand(number, key, "end", record);
+  if (command == nullptr) {
+    return;
   }
+  Note(record, key, (requestOnly ? "delayed destruction of " : "") + standin::Describe(command));
+  if (!requestOnly) {
+    live_.Remove(number);
+  }
+  HostFacing(record, [&] {
+    if (end.how != event::Ending::DeleteOnly) {
+      PluginUnderTest::RequestDelayedDestruction(command);
+    }
+    if (!requestOnly) {
+      PluginUnderTest::Delete(command);
+    }
+  });
 }
 
 void EventInterpreter::Identity(const event::Identity& identity, StepRecord& record) {

@@ -1,7 +1,6 @@
 #include "validator/ReferenceModel.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
@@ -46,62 +45,79 @@ ReferenceModel::Command* ReferenceModel::Latest() {
 std::vector<std::string> ReferenceModel::Apply(const harness::HostEvent& event) {
   Lines lines;
   creationsThisStep_ = 0;
-  std::visit(
-      [&](const auto& step) {
-        using Step = std::decay_t<decltype(step)>;
-        if constexpr (std::is_same_v<Step, event::Activate>) {
-          active_ = step.command;
-        } else if constexpr (std::is_same_v<Step, event::Deactivate>) {
-          active_.clear();
-        } else if constexpr (std::is_same_v<Step, event::Select>) {
-          selection_ = step.entries;
-          Publish(ChangeNotification(), true, 1, true, lines);
-        } else if constexpr (std::is_same_v<Step, event::Add>) {
-          selection_.push_back(step.entry);
-          Publish(ChangeNotification(), true, 1, true, lines);
-        } else if constexpr (std::is_same_v<Step, event::Remove>) {
-          selection_.erase(std::remove(selection_.begin(), selection_.end(), step.entry),
-                           selection_.end());
-          Publish(ChangeNotification(), true, 1, true, lines);
-        } else if constexpr (std::is_same_v<Step, event::Clear>) {
-          selection_.clear();
-          Publish(ChangeNotification(), true, 1, true, lines);
-        } else if constexpr (std::is_same_v<Step, event::Notify>) {
-          switch (step.kind) {
-            case event::Notification::Change:
-              Publish(ChangeNotification(), true, 1, true, lines);
-              break;
-            case event::Notification::Null:
-              Publish(harness::NullName, true, 0, false, lines);
-              break;
-            case event::Notification::Forged:
-              Publish("forged", true, 1, false, lines);
-              break;
-            case event::Notification::Foreign:
-              Publish("forged", true, 0, false, lines);
-              break;
-            case event::Notification::Unpublished:
-              Publish("loose", false, 1, true, lines);
-              break;
-          }
-        } else if constexpr (std::is_same_v<Step, event::Create>) {
-          Create(step.withoutEditor, lines);
-        } else if constexpr (std::is_same_v<Step, event::End>) {
-          End(step, lines);
-        } else if constexpr (std::is_same_v<Step, event::Identity>) {
-          Identity(step, lines);
-        } else if constexpr (std::is_same_v<Step, event::InjectFault>) {
-          faults_.Inject(step.fault);
-        } else if constexpr (std::is_same_v<Step, event::Heal>) {
-          if (step.fault) {
-            faults_.Heal(*step.fault);
-          } else {
-            faults_.HealAll();
-          }
-        }
-      },
-      event);
+  std::visit([&](const auto& step) { On(step, lines); }, event);
   return lines;
+}
+
+void ReferenceModel::On(const event::Activate& activate, Lines& /*lines*/) {
+  active_ = activate.command;
+}
+
+void ReferenceModel::On(const event::Deactivate& /*deactivate*/, Lines& /*lines*/) {
+  active_.clear();
+}
+
+void ReferenceModel::On(const event::Select& select, Lines& lines) {
+  selection_ = select.entries;
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Add& add, Lines& lines) {
+  selection_.push_back(add.entry);
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Remove& remove, Lines& lines) {
+  selection_.erase(std::remove(selection_.begin(), selection_.end(), remove.entry),
+                   selection_.end());
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Clear& /*clear*/, Lines& lines) {
+  selection_.clear();
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Notify& notify, Lines& lines) {
+  switch (notify.kind) {
+    case event::Notification::Change:
+      Publish(ChangeNotification(), true, 1, true, lines);
+      break;
+    case event::Notification::Null:
+      Publish(harness::NullName, true, 0, false, lines);
+      break;
+    case event::Notification::Forged:
+      Publish("forged", true, 1, false, lines);
+      break;
+    case event::Notification::Foreign:
+      Publish("forged", true, 0, false, lines);
+      break;
+    case event::Notification::Unpublished:
+      Publish("loose", false, 1, true, lines);
+      break;
+  }
+}
+
+void ReferenceModel::On(const event::Create& create, Lines& lines) {
+  Create(create.withoutEditor, lines);
+}
+
+void ReferenceModel::On(const event::End& end, Lines& lines) { End(end, lines); }
+
+void ReferenceModel::On(const event::Identity& identity, Lines& lines) {
+  Identity(identity, lines);
+}
+
+void ReferenceModel::On(const event::InjectFault& inject, Lines& /*lines*/) {
+  faults_.Inject(inject.fault);
+}
+
+void ReferenceModel::On(const event::Heal& heal, Lines& /*lines*/) {
+  if (heal.fault) {
+    faults_.Heal(*heal.fault);
+  } else {
+    faults_.HealAll();
+  }
 }
 
 std::vector<std::string> ReferenceModel::EndAll() {

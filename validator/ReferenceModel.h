@@ -43,6 +43,19 @@ class ReferenceModel {
   };
   using Lines = std::vector<std::string>;
 
+  // What each event does to the model, and the calls it makes the command make.
+  void On(const harness::event::Activate& activate, Lines& lines);
+  void On(const harness::event::Deactivate& deactivate, Lines& lines);
+  void On(const harness::event::Select& select, Lines& lines);
+  void On(const harness::event::Add& add, Lines& lines);
+  void On(const harness::event::Remove& remove, Lines& lines);
+  void On(const harness::event::Clear& clear, Lines& lines);
+  void On(const harness::event::Notify& notify, Lines& lines);
+  void On(const harness::event::Create& create, Lines& lines);
+  void On(const harness::event::End& end, Lines& lines);
+  void On(const harness::event::Identity& identity, Lines& lines);
+  void On(const harness::event::InjectFault& inject, Lines& lines);
+  void On(const harness::event::Heal& heal, Lines& lines);
   void Create(bool withoutEditor, Lines& lines);
   void End(const harness::event::End& end, Lines& lines);
   void ReleaseSteps(Command& command, Lines& lines);

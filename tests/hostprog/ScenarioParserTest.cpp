@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -13,60 +12,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string joined;
-  for (const std::string& item : items) {
-    joined += (joined.empty() ? "" : ",") + item;
-  }
-  return joined;
-}
-
-std::string FaultText(const harness::Fault& fault) {
-  return std::string(scenario::FaultKeyword(fault.kind)) + " [" + fault.element + "] " +
-         std::to_string(fault.number);
-}
-
-// One line per step: what the runner reads of it.
-std::string Describe(const harness::HostEvent& event) {
-  namespace event_ = harness::event;
-  return std::visit(
-      [](const auto& step) -> std::string {
-        using Step = std::decay_t<decltype(step)>;
-        if constexpr (std::is_same_v<Step, event_::Activate>) {
-          return "activate [" + step.command + "]";
-        } else if constexpr (std::is_same_v<Step, event_::Deactivate>) {
-          return "deactivate";
-        } else if constexpr (std::is_same_v<Step, event_::Select>) {
-          return "select " + Joined(step.entries);
-        } else if constexpr (std::is_same_v<Step, event_::Add>) {
-          return "add " + step.entry;
-        } else if constexpr (std::is_same_v<Step, event_::Remove>) {
-          return "remove " + step.entry;
-        } else if constexpr (std::is_same_v<Step, event_::Clear>) {
-          return "clear";
-        } else if constexpr (std::is_same_v<Step, event_::Notify>) {
-          return "notify " + std::to_string(static_cast<int>(step.kind));
-        } else if constexpr (std::is_same_v<Step, event_::Create>) {
-          return step.withoutEditor ? "create no-editor" : "create";
-        } else if constexpr (std::is_same_v<Step, event_::End>) {
-          return "end " + std::to_string(static_cast<int>(step.how)) + " " +
-                 (step.command ? std::to_string(*step.command) : std::string("latest"));
-        } else if constexpr (std::is_same_v<Step, event_::Identity>) {
-          return "identity " + std::to_string(static_cast<int>(step.call)) + " [" + step.className +
-                 "]";
-        } else if constexpr (std::is_same_v<Step, event_::InjectFault>) {
-          return "fault " + FaultText(step.fault);
-        } else {
-          return step.fault ? "heal " + FaultText(*step.fault) : std::string("heal all");
-        }
-      },
-      event);
-}
-
 Lines Steps(const scenario::ParseResult& result) {
   Lines lines;
   for (const scenario::Step& step : result.scenario.steps) {
-    lines.push_back(Describe(step.event));
+    // As the validator writes it: the parsed event, with every default filled in.
+    lines.push_back(scenario::StepText(step.event));
   }
   return lines;
 }
@@ -133,47 +83,47 @@ TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
   // In order of first use, each once.
   EXPECT_EQ(result.scenario.commandNames, (Lines{"Select", "Select "}));
   EXPECT_EQ(Steps(result), (Lines{
-                               "activate [Select]",
-                               "activate [Select ]",
-                               "activate [Select]",
+                               "activate Select",
+                               "activate \"Select \"",
+                               "activate Select",
                                "create",
-                               "select A,null,B",
+                               "select A null B",
                                "add C",
                                "remove null",
-                               "fault allocation [] 0",
+                               "fault allocation",
                                "create",
-                               "heal allocation [] 0",
+                               "heal allocation",
                                "create no-editor",
-                               "end 0 1",
-                               "end 0 latest",
-                               "fault creation [] 2",
+                               "end 1",
+                               "end",
+                               "fault creation 2",
                                // After the last associate unless a position is given.
-                               "fault null-entry [A] 3",
-                               "fault null-entry [B] 1",
-                               "fault query [C] 0",
-                               "fault no-set [B] 0",
-                               "fault no-path [A] 0",
-                               "fault subscription [] 0",
-                               "fault no-editor [] 0",
-                               "fault no-selector [] 0",
-                               "fault no-selection-set [] 0",
-                               "fault no-highlight-set [] 0",
-                               "heal query [C] 0",
-                               "heal all",
+                               "fault null-entry A 3",
+                               "fault null-entry B 1",
+                               "fault query C",
+                               "fault no-set B",
+                               "fault no-path A",
+                               "fault subscription",
+                               "fault no-editor",
+                               "fault no-selector",
+                               "fault no-selection-set",
+                               "fault no-highlight-set",
+                               "heal query C",
+                               "heal",
                                "create",
                                "deactivate",
                                "clear",
-                               "notify 0",
-                               "notify 1",
-                               "notify 2",
-                               "notify 3",
-                               "notify 4",
-                               "end 1 3",
-                               "identity 0 []",
-                               "identity 1 []",
-                               "identity 2 [QEL Command]",
-                               "end 2 latest",
-                               "fault all-null [C] 0",
+                               "notify",
+                               "notify null",
+                               "notify forged",
+                               "notify foreign",
+                               "notify unpublished",
+                               "request-destruction 3",
+                               "identity meta-object",
+                               "identity meta-name",
+                               "identity kind-of \"QEL Command\"",
+                               "delete",
+                               "fault all-null C",
                            }));
   const scenario::Step& failedCreation = result.scenario.steps[8];
   EXPECT_EQ(failedCreation.text, "create");
