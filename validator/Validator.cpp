@@ -4,6 +4,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "harness/EventCheck.h"
@@ -152,6 +154,76 @@ Events Shorten(const harness::Model& world, Events events, const std::string& pl
   return events;
 }
 
+// What the events before the kept ones left behind, as far as a scenario can
+// set it up again: the active command, the selection, the faults and the
+// commands live. It follows each event as it leaves the kept ones.
+class KeptStart {
+ public:
+  void Apply(const harness::HostEvent& event) {
+    check_.Apply(event);
+    std::visit(
+        [&](const auto& step) {
+          using Kind = std::decay_t<decltype(step)>;
+          if constexpr (std::is_same_v<Kind, harness::event::Activate>) {
+            active_ = step.command;
+          } else if constexpr (std::is_same_v<Kind, harness::event::Deactivate>) {
+            active_.reset();
+          } else if constexpr (std::is_same_v<Kind, harness::event::Select>) {
+            selection_ = step.entries;
+          } else if constexpr (std::is_same_v<Kind, harness::event::Add>) {
+            selection_.push_back(step.entry);
+          } else if constexpr (std::is_same_v<Kind, harness::event::Remove>) {
+            selection_.erase(std::remove(selection_.begin(), selection_.end(), step.entry),
+                             selection_.end());
+          } else if constexpr (std::is_same_v<Kind, harness::event::Clear>) {
+            selection_.clear();
+          }
+        },
+        event);
+  }
+
+  // The kept events after a start that sets all of that up again, with the
+  // commands renumbered as the shorter run numbers them.
+  Events Before(const Events& kept) const {
+    Events events;
+    const std::vector<int> live = check_.Commands().Numbers();
+    for (std::size_t index = 0; index < live.size(); ++index) {
+      events.push_back(harness::event::Create{});
+    }
+    if (active_) {
+      events.push_back(harness::event::Activate{*active_});
+    }
+    for (const harness::Fault& fault : Faults()) {
+      events.push_back(harness::event::InjectFault{fault});
+    }
+    if (!selection_.empty()) {
+      events.push_back(harness::event::Select{selection_});
+    }
+    for (harness::HostEvent event : kept) {
+      if (auto* end = std::get_if<harness::event::End>(&event); end != nullptr && end->command) {
+        const int number = *end->command;
+        const auto at = std::find(live.begin(), live.end(), number);
+        end->command = number > check_.Made()
+                           ? number - check_.Made() + static_cast<int>(live.size())
+                       : at == live.end() ? 0
+                                          : static_cast<int>(at - live.begin()) + 1;
+      }
+      events.push_back(event);
+    }
+    return harness::Feasible(events);
+  }
+
+ private:
+  std::vector<harness::Fault> Faults() const {
+    harness::ActiveFaults copy = check_.Faults();
+    return copy.HealAll();
+  }
+
+  harness::EventCheck check_;
+  std::optional<std::string> active_;
+  std::vector<std::string> selection_;
+};
+
 std::string StepName(const Events& events, long index) {
   return index < static_cast<long>(events.size())
              ? scenario::StepText(events[static_cast<std::size_t>(index)])
@@ -172,6 +244,7 @@ std::string FindDivergence(const harness::Model& world, const Events& events,
 int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& err) {
   const harness::Model world = MakeWorld(options.seed);
   std::deque<harness::HostEvent> kept;
+  KeptStart keptStart;
   std::optional<Divergence> divergence;
   {
     std::string error;
@@ -184,6 +257,7 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
     for (long step = 0; step < options.steps && !divergence; ++step) {
       kept.push_back(generator.Next());
       if (kept.size() > KeptEvents) {
+        keptStart.Apply(kept.front());
         kept.pop_front();
       }
       if (auto what = run.Step(kept.back())) {
@@ -210,24 +284,18 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
       << (atTeardown ? std::string("ending the commands still live")
                      : scenario::StepText(recent.back()))
       << ")\n#   " << divergence->what << "\n";
-  // The run from its start, when it was kept whole; otherwise the shortest of
-  // its latest events that diverges on its own.
+  // The run from its start, when it was kept whole; otherwise its latest
+  // events after a start that sets up what the earlier ones left.
   const long made = atTeardown ? options.steps : divergence->step + 1;
   const bool whole = made <= static_cast<long>(recent.size());
-  Events failing;
-  if (whole) {
-    failing = recent;
-  } else {
-    for (std::size_t size = 1; failing.empty(); size = std::min(size * 2, recent.size())) {
-      const Events candidate =
-          harness::Feasible(Events(recent.end() - static_cast<std::ptrdiff_t>(size), recent.end()));
-      if (Diverges(world, candidate, options.pluginPath)) {
-        failing = candidate;
-      } else if (size == recent.size()) {
-        out << "# none of the last " << recent.size()
-            << " steps diverges on its own: replay the seed to see it\n";
-        return 1;
-      }
+  Events failing = recent;
+  if (!whole) {
+    failing = keptStart.Before(recent);
+    if (!Diverges(world, failing, options.pluginPath)) {
+      out << "# the last " << recent.size()
+          << " steps, after a start like theirs, do not diverge on their own: replay the seed "
+             "to see it\n";
+      return 1;
     }
   }
   const Events shortened = Shorten(world, failing, options.pluginPath);
