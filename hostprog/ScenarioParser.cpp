@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -397,9 +398,8 @@ class Parser {
   HostEvent Activate(const Token& keyword, const std::vector<Token>& arguments) {
     OneArgument(keyword, arguments, "one command name");
     const std::string& name = arguments.front().text;
-    std::vector<std::string>& names = scenario_.commandNames;
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
-      names.push_back(name);
+    if (commandNamesSeen_.insert(name).second) {
+      scenario_.commandNames.push_back(name);
     }
     return event::Activate{name};
   }
@@ -562,6 +562,7 @@ class Parser {
   int firstStepLine_ = 0;
   std::map<std::string, int> declaredAt_;
   std::map<std::string, int> associatesAt_;
+  std::unordered_set<std::string> commandNamesSeen_;
   // The commands live and the faults active, step by step.
   harness::EventCheck check_;
 };
