@@ -21,10 +21,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using Events = std::vector<harness::HostEvent>;
 
-// How many of the latest events a long run keeps for the shortening: a run of
-// any length takes the same memory.
-const std::size_t KeptEvents = 4096;
-
 struct Divergence {
   // The number of events before the one that diverged; the run's length for
   // the teardown at its end.
@@ -256,7 +252,7 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
     StepGenerator generator(options.seed, world);
     for (long step = 0; step < options.steps && !divergence; ++step) {
       kept.push_back(generator.Next());
-      if (kept.size() > KeptEvents) {
+      if (kept.size() > std::max<std::size_t>(options.keptEvents, 1)) {
         keptStart.Apply(kept.front());
         kept.pop_front();
       }

@@ -3,6 +3,7 @@
 // scenario file that qelhost runs as it stands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -16,6 +17,9 @@ struct ValidationOptions {
   std::uint64_t seed = 1;
   long steps = 10000;
   std::string pluginPath;
+  // How many of the latest events the run keeps for shortening a divergence;
+  // a run of any length takes the memory of these alone.
+  std::size_t keptEvents = 4096;
 };
 
 // Runs the events that can happen where they stand on a fresh load of the
