@@ -1,28 +1,20 @@
 #include "EditorWorld.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "standin/CurrentEditor.h"
-#include "standin/FactoryDictionary.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
 
 namespace bench {
-namespace {
-const char* const CommandName = "QELPrtTRCrossHighlightCmd";
-}  // namespace
 
-std::unique_ptr<loader::PluginLibrary> LoadPlugin(std::string& error) {
-  const std::string path = loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME;
-  std::string reason;
-  auto plugin = loader::PluginLibrary::Load(path, reason);
+std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program) {
+  std::string error;
+  auto plugin =
+      harness::PluginUnderTest::Load(loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME, error);
   if (!plugin) {
-    error = path + ": " + reason;
-    return nullptr;
-  }
-  if (standin::FactoryDictionary::Find(CommandName) == nullptr) {
-    error = path + ": loading made no factory entry \"" + std::string(CommandName) + "\"";
-    return nullptr;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   }
   return plugin;
 }
@@ -75,46 +67,32 @@ void Model::UseFreshHighlightSets() {
   secondHighlight_ = new standin::HighlightSet("second highlight");
 }
 
-EditorWorld::EditorWorld()
-    : editor_(nullptr),
-      selector_(nullptr),
-      selectCommand_(nullptr),
-      associations_(std::make_shared<standin::AssociationTable>()) {
+EditorWorld::EditorWorld() {
   standin::Reset();
-  editor_ = new standin::Editor("editor");
-  selector_ = new standin::CommandSelector("selector");
-  selectCommand_ = new QELCommand("Select", QELCommandModeExclusive);
-  standin::ObjectRegistry::SetLabel(selectCommand_, "Select");
-  editor_->SetSelector(selector_);
-  selector_->SetActivatedCommand(selectCommand_);
-  standin::SetCurrentEditor(editor_);
+  world_ = std::make_unique<harness::EditorWorld>(
+      std::vector<std::string>{harness::labels::SelectCommand});
+  world_->Selector().SetActivatedCommand(world_->Command(harness::labels::SelectCommand));
+  standin::SetCurrentEditor(&world_->Editor());
   // The component answers from the table as models fill it.
-  standin::AssociativeHighlight::Register(associations_);
+  service_ = std::make_unique<harness::AssociationService>();
 }
 
 EditorWorld::~EditorWorld() {
   standin::Reset();
   models_.clear();
-  for (QELBaseUnknown* object : std::vector<QELBaseUnknown*>{editor_, selector_, selectCommand_}) {
-    object->Release();
-  }
+  service_.reset();
+  world_.reset();
 }
 
 Model& EditorWorld::AddModel(int selected, int associatesEach) {
-  models_.push_back(std::make_unique<Model>(selected, associatesEach, *associations_));
+  models_.push_back(std::make_unique<Model>(selected, associatesEach, service_->Table()));
   return *models_.back();
 }
 
 QELBaseUnknown* EditorWorld::CreateCommand(const Model& model) const {
-  editor_->SetSelectionSet(model.Selection());
-  editor_->SetHighlightSet(model.Highlight());
-  void* entry = standin::FactoryDictionary::Find(CommandName);
-  return entry == nullptr ? nullptr : reinterpret_cast<standin::CreationFunction>(entry)();
-}
-
-void EditorWorld::EndCommand(QELBaseUnknown* command) {
-  static_cast<QELCommand*>(command)->RequestDelayedDestruction();
-  delete command;
+  world_->Editor().SetSelectionSet(model.Selection());
+  world_->Editor().SetHighlightSet(model.Highlight());
+  return harness::PluginUnderTest::CreateThroughEntry();
 }
 
 namespace {

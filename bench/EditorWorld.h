@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "QELBaseUnknown.h"
-#include "QELCommand.h"
-#include "loader/PluginLibrary.h"
+#include "harness/AssociationService.h"
+#include "harness/EditorWorld.h"
+#include "harness/PluginUnderTest.h"
 #include "standin/AssociativeHighlight.h"
-#include "standin/CommandSelector.h"
-#include "standin/Editor.h"
 #include "standin/HighlightSet.h"
 #include "standin/ModelElement.h"
 #include "standin/SelectionSet.h"
@@ -25,9 +24,9 @@ struct WorldSize {
   long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
 };
 
-// The built plug-in, next to the running program; null with the loader's
-// words in `error` when it cannot be loaded or makes no factory entry.
-std::unique_ptr<loader::PluginLibrary> LoadPlugin(std::string& error);
+// The built plug-in, next to the running program, checked as the host checks
+// it; null, after `program` has said what is wrong on standard error.
+std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program);
 
 // `selected` elements with `associatesEach` associates each, a selection of
 // them and a highlight set. A second selection of the same elements, with a
@@ -62,7 +61,8 @@ class Model {
   standin::HighlightSet* secondHighlight_;
 };
 
-// One world at a time: it starts from a reset stand-in.
+// One world at a time: it starts from a reset stand-in. The harness's editor,
+// with "Select" active, shows one model's sets at a time.
 class EditorWorld {
  public:
   EditorWorld();
@@ -78,15 +78,13 @@ class EditorWorld {
   // shows `model`'s selection and highlight set; null without an entry.
   QELBaseUnknown* CreateCommand(const Model& model) const;
   // As the host ends a command: RequestDelayedDestruction, then deletion.
-  static void EndCommand(QELBaseUnknown* command);
+  static void EndCommand(QELBaseUnknown* command) { harness::PluginUnderTest::End(command); }
 
-  const standin::AssociationTable& Associations() const { return *associations_; }
+  const standin::AssociationTable& Associations() const { return service_->Table(); }
 
  private:
-  standin::Editor* editor_;
-  standin::CommandSelector* selector_;
-  QELCommand* selectCommand_;
-  std::shared_ptr<standin::AssociationTable> associations_;
+  std::unique_ptr<harness::EditorWorld> world_;
+  std::unique_ptr<harness::AssociationService> service_;
   std::vector<std::unique_ptr<Model>> models_;
 };
 

@@ -159,10 +159,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;
   }
-  std::string error;
-  const auto plugin = bench::LoadPlugin(error);
+  const auto plugin = bench::LoadPlugin("notification_bench");
   if (!plugin) {
-    std::fprintf(stderr, "notification_bench: %s\n", error.c_str());
     return 2;
   }
   // With the journal on, then off again: no timed pass is journaled.

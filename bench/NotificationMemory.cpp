@@ -64,10 +64,8 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 2;
   }
-  std::string error;
-  const auto plugin = bench::LoadPlugin(error);
+  const auto plugin = bench::LoadPlugin("notification_memory");
   if (!plugin) {
-    std::fprintf(stderr, "notification_memory: %s\n", error.c_str());
     return 2;
   }
   const bool canResetPeak = ProcessMemory::ResetPeak();

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the scenario parser. Whatever the text, the parser
 // must answer: either a scenario whose every name is declared, or one error
-// that points into the text.
+// that points into the text. A scenario written back from its host events,
+// as the validator writes its runs, must read back as the same events.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostprog/ScenarioParser.h"
 
@@ -51,6 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("an undeclared associate \"" + associate + "\" was accepted");
       }
     }
+  }
+  std::vector<harness::HostEvent> events;
+  std::vector<std::string> steps;
+  for (const scenario::Step& step : result.scenario.steps) {
+    events.push_back(step.event);
+    steps.push_back(scenario::StepText(step.event));
+  }
+  const std::string written = scenario::ScenarioText(model, events);
+  const scenario::ParseResult again = scenario::ParseScenario(written, "written", "written");
+  if (again.error) {
+    Fail("a scenario written from its events does not read back: " + again.error->Text());
+  }
+  std::vector<std::string> stepsAgain;
+  for (const scenario::Step& step : again.scenario.steps) {
+    stepsAgain.push_back(scenario::StepText(step.event));
+  }
+  if (stepsAgain != steps || again.scenario.model.associates != model.associates ||
+      again.scenario.model.elements != model.elements) {
+    Fail("a scenario written from its events reads back as other events");
   }
   return 0;
 }

@@ -1,8 +1,9 @@
 // Decodes the input bytes into a world and a run of host events (commands
-// made and ended, selection changes, command switches, a missing editor or
-// set, faults in every host service that can fail) and runs it on the loaded
-// plug-in and on the validator's reference model. Any divergence, misuse
-// caught by the stand-in or reference left over fails the input.
+// made and ended, selection changes, notifications of every kind, command
+// switches, every fault the host events describe, class-identity calls) and
+// runs it on the loaded plug-in and on the validator's reference model. Any
+// divergence, misuse caught by the stand-in or reference left over fails the
+// input. Events that cannot happen where they stand are left out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "harness/HostEvent.h"
 #include "loader/PluginLibrary.h"
-#include "validator/ValidationStep.h"
+#include "validator/StepGenerator.h"
 #include "validator/Validator.h"
 
 namespace {
 
-using validator::Step;
-using validator::StepKind;
+namespace event = harness::event;
+using harness::FaultKind;
 
 class Bytes {
  public:
@@ -34,61 +36,112 @@ class Bytes {
 constexpr int ElementCount = 8;
 
 // One value in nine is a null entry.
-int Entry(Bytes& bytes) {
+std::string Entry(Bytes& bytes) {
   const int value = bytes.Next(9);
-  return value == 8 ? -1 : value;
+  return value == 8 ? std::string(harness::NullName) : validator::ElementName(value);
 }
 
-std::vector<int> Entries(Bytes& bytes) {
-  std::vector<int> entries(static_cast<std::size_t>(bytes.Next(6)));
-  for (int& entry : entries) {
+std::vector<std::string> Entries(Bytes& bytes) {
+  std::vector<std::string> entries(static_cast<std::size_t>(bytes.Next(6)));
+  for (std::string& entry : entries) {
     entry = Entry(bytes);
   }
   return entries;
 }
 
-validator::WorldPlan DecodeWorld(Bytes& bytes) {
-  validator::WorldPlan world;
-  world.elementCount = ElementCount;
+harness::Model DecodeWorld(Bytes& bytes, std::vector<harness::HostEvent>& events) {
+  harness::Model world;
+  events.push_back(event::Activate{"Select"});
   for (int element = 0; element < ElementCount; ++element) {
-    world.associates.push_back(Entries(bytes));
-    world.pathless.push_back(bytes.Next(8) == 0);
+    const std::string name = validator::ElementName(element);
+    world.elements.push_back(name);
+    world.associates[name] = Entries(bytes);
+    if (bytes.Next(8) == 0) {
+      harness::Fault pathless;
+      pathless.kind = FaultKind::NoPath;
+      pathless.element = name;
+      events.push_back(event::InjectFault{pathless});
+    }
   }
   return world;
 }
 
-Step DecodeStep(Bytes& bytes) {
-  Step step;
-  step.kind = static_cast<StepKind>(bytes.Next(static_cast<int>(StepKind::Identity) + 1));
-  switch (step.kind) {
-    case StepKind::Replace:
-      step.elements = Entries(bytes);
-      break;
-    case StepKind::Add:
-    case StepKind::Remove:
-      step.elements = {Entry(bytes)};
-      break;
-    case StepKind::QueryFault:
-      step.a = bytes.Next(3);
-      step.b = bytes.Next(ElementCount);
-      break;
-    case StepKind::PathPresent:
-      step.a = bytes.Next(2);
-      step.b = bytes.Next(ElementCount);
-      break;
-    case StepKind::Identity:
-      step.a = bytes.Next(3);
-      step.b = bytes.Next(static_cast<int>(validator::KindNames().size()));
-      break;
-    case StepKind::Activate:
-    case StepKind::CreationSets:
-      step.a = bytes.Next(3);
-      break;
-    default:
-      step.a = bytes.Next(4);
-      break;
+harness::Fault DecodeFault(Bytes& bytes, const harness::Model& world) {
+  const std::vector<harness::FaultSyntax>& table = harness::FaultTable();
+  const harness::FaultSyntax& syntax =
+      table[static_cast<std::size_t>(bytes.Next(static_cast<int>(table.size())))];
+  harness::Fault fault;
+  fault.kind = syntax.kind;
+  if (syntax.takesElement) {
+    fault.element = validator::ElementName(bytes.Next(ElementCount));
   }
-  return step;
+  if (fault.kind == FaultKind::Creation) {
+    fault.number = bytes.Next(4);
+  } else if (fault.kind == FaultKind::NullEntry) {
+    fault.number = 1 + bytes.Next(static_cast<int>(world.associates.at(fault.element).size()) + 1);
+  }
+  return fault;
+}
+
+event::End DecodeEnd(Bytes& bytes, event::Ending how) {
+  event::End end;
+  end.how = how;
+  // The latest, or one of the first few made.
+  if (const int number = bytes.Next(6)) {
+    end.command = number;
+  }
+  return end;
+}
+
+harness::HostEvent DecodeEvent(Bytes& bytes, const harness::Model& world) {
+  switch (bytes.Next(14)) {
+    case 0:
+      return event::Create{bytes.Next(4) == 0};
+    case 1:
+      return DecodeEnd(bytes, event::Ending::Full);
+    case 2:
+      return DecodeEnd(bytes, event::Ending::RequestOnly);
+    case 3:
+      return DecodeEnd(bytes, event::Ending::DeleteOnly);
+    case 4: {
+      std::vector<std::string> entries = Entries(bytes);
+      if (entries.empty()) {
+        return event::Clear{};
+      }
+      return event::Select{std::move(entries)};
+    }
+    case 5:
+      return event::Add{Entry(bytes)};
+    case 6:
+      return event::Remove{Entry(bytes)};
+    case 7:
+      return event::Clear{};
+    case 8:
+      return event::Notify{static_cast<event::Notification>(bytes.Next(5))};
+    case 9: {
+      const int choice = bytes.Next(3);
+      if (choice == 2) {
+        return event::Deactivate{};
+      }
+      return event::Activate{choice == 0 ? "Select" : "Measure"};
+    }
+    case 10:
+      return event::InjectFault{DecodeFault(bytes, world)};
+    case 11:
+      if (bytes.Next(8) == 0) {
+        return event::Heal{};
+      }
+      return event::Heal{DecodeFault(bytes, world)};
+    default: {
+      event::Identity identity;
+      identity.call = static_cast<event::IdentityCall>(bytes.Next(3));
+      if (identity.call == event::IdentityCall::KindOf) {
+        identity.className = validator::KindNames()[static_cast<std::size_t>(
+            bytes.Next(static_cast<int>(validator::KindNames().size())))];
+      }
+      return identity;
+    }
+  }
 }
 
 }  // namespace
@@ -96,13 +149,13 @@ Step DecodeStep(Bytes& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string pluginPath = loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME;
   Bytes bytes(data, size);
-  const validator::WorldPlan world = DecodeWorld(bytes);
-  std::vector<Step> steps;
+  std::vector<harness::HostEvent> events;
+  const harness::Model world = DecodeWorld(bytes, events);
   while (!bytes.Empty()) {
-    steps.push_back(DecodeStep(bytes));
+    events.push_back(DecodeEvent(bytes, world));
   }
   std::string error;
-  const std::string divergence = validator::FindDivergence(world, steps, pluginPath, error);
+  const std::string divergence = validator::FindDivergence(world, events, pluginPath, error);
   if (!error.empty()) {
     std::fprintf(stderr, "selection-run: %s\n", error.c_str());
     std::abort();

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "harness/EventCheck.h"
+#include "harness/Labels.h"
 
 namespace scenario {
 namespace {
@@ -109,12 +114,28 @@ bool IsNameStart(char c) {
 
 bool IsNamePart(char c) { return IsNameStart(c) || c == '.' || c == ':' || c == '/' || c == '-'; }
 
-// The editor's own objects carry these labels in the journal.
-bool IsReserved(const std::string& name) {
-  return name == "editor" || name == "selection" || name == "highlight" || name == "selector";
-}
+using harness::FaultKind;
+using harness::HostEvent;
+namespace event = harness::event;
 
 const char* const ModelKeywords[] = {"element", "associates"};
+
+enum class StepKind {
+  Activate,
+  Deactivate,
+  Select,
+  Add,
+  Remove,
+  Clear,
+  Notify,
+  Create,
+  End,
+  RequestDestruction,
+  Delete,
+  Identity,
+  Fault,
+  Heal,
+};
 
 struct StepSyntax {
   const char* keyword;
@@ -126,48 +147,22 @@ const StepSyntax StepSyntaxes[] = {
     {"select", StepKind::Select},     {"add", StepKind::Add},
     {"remove", StepKind::Remove},     {"clear", StepKind::Clear},
     {"notify", StepKind::Notify},     {"create", StepKind::Create},
-    {"end", StepKind::End},           {"fault", StepKind::Fault},
-    {"heal", StepKind::Heal},
+    {"end", StepKind::End},           {"request-destruction", StepKind::RequestDestruction},
+    {"delete", StepKind::Delete},     {"identity", StepKind::Identity},
+    {"fault", StepKind::Fault},       {"heal", StepKind::Heal},
 };
 
-struct FaultSyntax {
+struct NotificationSyntax {
   const char* keyword;
-  FaultKind kind;
-  bool takesElement;
-  // Creation takes an optional creation number, NullEntry an optional position.
-  bool takesNumber;
+  event::Notification kind;
 };
 
-const FaultSyntax Faults[] = {
-    {"allocation", FaultKind::Allocation, false, false},
-    {"subscription", FaultKind::Subscription, false, false},
-    {"creation", FaultKind::Creation, false, true},
-    {"query", FaultKind::Query, true, false},
-    {"no-set", FaultKind::NoSet, true, false},
-    {"null-entry", FaultKind::NullEntry, true, true},
-    {"no-path", FaultKind::NoPath, true, false},
-    {"no-editor", FaultKind::NoEditor, false, false},
-    {"no-selector", FaultKind::NoSelector, false, false},
-    {"no-selection-set", FaultKind::NoSelectionSet, false, false},
-    {"no-highlight-set", FaultKind::NoHighlightSet, false, false},
+const NotificationSyntax Notifications[] = {
+    {"null", event::Notification::Null},
+    {"forged", event::Notification::Forged},
+    {"foreign", event::Notification::Foreign},
+    {"unpublished", event::Notification::Unpublished},
 };
-
-const FaultSyntax& SyntaxOf(FaultKind kind) {
-  for (const FaultSyntax& syntax : Faults) {
-    if (syntax.kind == kind) {
-      return syntax;
-    }
-  }
-  return Faults[0];
-}
-
-std::string FaultName(const Fault& fault) {
-  std::string name = FaultKeyword(fault.kind);
-  if (!fault.element.empty()) {
-    name += " " + fault.element;
-  }
-  return name;
-}
 
 std::string JoinNumbers(const std::vector<int>& numbers) {
   std::string joined;
@@ -221,50 +216,102 @@ class Parser {
       firstStepLine_ = line;
     }
     Step step;
-    step.kind = syntax->kind;
     step.where = {line, keyword.column};
-    switch (step.kind) {
-      case StepKind::Activate:
-        Activate(keyword, arguments, step);
-        break;
-      case StepKind::Deactivate:
-      case StepKind::Clear:
-      case StepKind::Notify:
-        NoArguments(keyword, arguments);
-        break;
-      case StepKind::Select:
-        if (arguments.empty()) {
-          throw Failure{endColumn_,
-                        "\"select\" takes one element or more; \"clear\" empties the selection"};
-        }
-        for (const Token& argument : arguments) {
-          step.elements.push_back(Selectable(argument));
-        }
-        break;
-      case StepKind::Add:
-      case StepKind::Remove:
-        OneArgument(keyword, arguments, "one element");
-        step.elements.push_back(Selectable(arguments.front()));
-        break;
-      case StepKind::Create:
-        Create(arguments, step);
-        break;
-      case StepKind::End:
-        End(arguments, step);
-        break;
-      case StepKind::Fault:
-        SetFault(arguments, step);
-        break;
-      case StepKind::Heal:
-        Heal(arguments, step);
-        break;
-    }
+    step.event = Event(syntax->kind, keyword, arguments);
+    Check(step.event, keyword, arguments);
     step.text = Text(tokens);
     step.comment = comment;
     scenario_.steps.push_back(std::move(step));
   }
 
  private:
+  HostEvent Event(StepKind kind, const Token& keyword, const std::vector<Token>& arguments) {
+    switch (kind) {
+      case StepKind::Activate:
+        return Activate(keyword, arguments);
+      case StepKind::Deactivate:
+        NoArguments(keyword, arguments);
+        return event::Deactivate{};
+      case StepKind::Clear:
+        NoArguments(keyword, arguments);
+        return event::Clear{};
+      case StepKind::Notify:
+        return Notify(arguments);
+      case StepKind::Select: {
+        if (arguments.empty()) {
+          throw Failure{endColumn_,
+                        "\"select\" takes one element or more; \"clear\" empties the selection"};
+        }
+        event::Select select;
+        for (const Token& argument : arguments) {
+          select.entries.push_back(Selectable(argument));
+        }
+        return select;
+      }
+      case StepKind::Add:
+        OneArgument(keyword, arguments, "one element");
+        return event::Add{Selectable(arguments.front())};
+      case StepKind::Remove:
+        OneArgument(keyword, arguments, "one element");
+        return event::Remove{Selectable(arguments.front())};
+      case StepKind::Create:
+        return Create(arguments);
+      case StepKind::End:
+        return End(keyword, arguments, event::Ending::Full);
+      case StepKind::RequestDestruction:
+        return End(keyword, arguments, event::Ending::RequestOnly);
+      case StepKind::Delete:
+        return End(keyword, arguments, event::Ending::DeleteOnly);
+      case StepKind::Identity:
+        return Identity(arguments);
+      case StepKind::Fault:
+        if (arguments.empty()) {
+          throw Failure{endColumn_, "\"fault\" takes a fault (qelhost --help lists them)"};
+        }
+        return event::InjectFault{NamedFault(arguments, "fault", true)};
+      case StepKind::Heal:
+        if (arguments.empty()) {
+          return event::Heal{};
+        }
+        return event::Heal{NamedFault(arguments, "heal", false)};
+    }
+    return event::Clear{};
+  }
+
+  // Whether the step can happen where it stands: the whole scenario is
+  // checked before anything runs.
+  void Check(const HostEvent& step, const Token& keyword, const std::vector<Token>& arguments) {
+    const int column = arguments.empty() ? keyword.column : arguments.front().column;
+    switch (check_.Apply(step, line_)) {
+      case harness::EventCheck::Problem::None:
+        return;
+      case harness::EventCheck::Problem::NothingLive:
+        throw Failure{keyword.column, std::holds_alternative<event::Identity>(step)
+                                          ? "no cross-highlight command is live to ask"
+                                          : "no cross-highlight command is live to end"};
+      case harness::EventCheck::Problem::NotLive: {
+        const int number = *std::get<event::End>(step).command;
+        const std::vector<int> live = check_.Commands().Numbers();
+        throw Failure{column, "command " + std::to_string(number) + " is not live; " +
+                                  (live.empty() ? std::string("none is")
+                                                : (live.size() == 1 ? "live is " : "live are ") +
+                                                      JoinNumbers(live))};
+      }
+      case harness::EventCheck::Problem::FaultActive: {
+        const harness::Fault& fault = std::get<event::InjectFault>(step).fault;
+        throw Failure{column, "fault " + Quoted(harness::FaultName(fault)) +
+                                  " is already active, since line " +
+                                  std::to_string(check_.Faults().Since(fault))};
+      }
+      case harness::EventCheck::Problem::FaultInactive:
+        throw Failure{column, "fault " +
+                                  Quoted(harness::FaultName(*std::get<event::Heal>(step).fault)) +
+                                  " is not active"};
+      case harness::EventCheck::Problem::NothingToHeal:
+        throw Failure{keyword.column, "no fault is active to heal"};
+    }
+  }
+
   void Elements(const std::vector<Token>& names) {
     if (names.empty()) {
       throw Failure{endColumn_, "\"element\" takes one name or more"};
@@ -280,7 +327,7 @@ class Parser {
     if (name.text == NullName) {
       throw Failure{name.column, "\"null\" stands for a null entry and cannot name an element"};
     }
-    if (IsReserved(name.text)) {
+    if (harness::labels::IsEditorLabel(name.text)) {
       throw Failure{name.column, Quoted(name.text) +
                                      " names one of the editor's own objects and cannot name an "
                                      "element"};
@@ -316,7 +363,7 @@ class Parser {
     }
     std::vector<std::string> associates;
     for (std::size_t index = 2; index < arguments.size(); ++index) {
-      associates.push_back(Declared(arguments[index]));
+      associates.push_back(Selectable(arguments[index]));
     }
     associatesAt_[of] = line_;
     scenario_.model.associates[of] = std::move(associates);
@@ -348,16 +395,36 @@ class Parser {
     }
   }
 
-  void Activate(const Token& keyword, const std::vector<Token>& arguments, Step& step) {
+  HostEvent Activate(const Token& keyword, const std::vector<Token>& arguments) {
     OneArgument(keyword, arguments, "one command name");
-    step.commandName = arguments.front().text;
-    std::vector<std::string>& names = scenario_.commandNames;
-    if (std::find(names.begin(), names.end(), step.commandName) == names.end()) {
-      names.push_back(step.commandName);
+    const std::string& name = arguments.front().text;
+    if (commandNamesSeen_.insert(name).second) {
+      scenario_.commandNames.push_back(name);
     }
+    return event::Activate{name};
   }
 
-  void Create(const std::vector<Token>& arguments, Step& step) {
+  static HostEvent Notify(const std::vector<Token>& arguments) {
+    if (arguments.empty()) {
+      return event::Notify{};
+    }
+    const Token& kind = arguments.front();
+    for (const NotificationSyntax& syntax : Notifications) {
+      if (!kind.quoted && kind.text == syntax.keyword) {
+        if (arguments.size() > 1) {
+          throw Failure{arguments[1].column,
+                        "nothing may follow \"notify " + std::string(syntax.keyword) + "\""};
+        }
+        return event::Notify{syntax.kind};
+      }
+    }
+    throw Failure{
+        kind.column,
+        "only \"null\", \"forged\", \"foreign\" or \"unpublished\" may follow \"notify\""};
+  }
+
+  static HostEvent Create(const std::vector<Token>& arguments) {
+    event::Create create;
     if (!arguments.empty()) {
       if (arguments.front().quoted || arguments.front().text != "no-editor") {
         throw Failure{arguments.front().column, "only \"no-editor\" may follow \"create\""};
@@ -365,39 +432,53 @@ class Parser {
       if (arguments.size() > 1) {
         throw Failure{arguments[1].column, "nothing may follow \"create no-editor\""};
       }
-      step.withoutEditor = true;
+      create.withoutEditor = true;
     }
-    if (IsActive(FaultKind::Allocation, "")) {
-      step.command = 0;
-    } else {
-      step.command = ++made_;
-      live_.push_back(step.command);
-    }
+    return create;
   }
 
-  void End(const std::vector<Token>& arguments, Step& step) {
+  static HostEvent End(const Token& keyword, const std::vector<Token>& arguments,
+                       event::Ending how) {
     if (arguments.size() > 1) {
-      throw Failure{arguments[1].column, "\"end\" takes at most one command number"};
+      throw Failure{arguments[1].column,
+                    Quoted(keyword.text) + " takes at most one command number"};
     }
+    event::End end;
+    end.how = how;
+    if (!arguments.empty()) {
+      end.command = Number(arguments.front(), "command number");
+    }
+    return end;
+  }
+
+  HostEvent Identity(const std::vector<Token>& arguments) const {
+    const char* const expected =
+        "\"identity\" takes \"meta-object\", \"meta-name\" or \"kind-of\" and a class name";
     if (arguments.empty()) {
-      if (live_.empty()) {
-        throw Failure{step.where.column, "no cross-highlight command is live to end"};
-      }
-      step.command = live_.back();
-    } else {
-      step.command = Number(arguments.front(), "command number");
-      auto found = std::find(live_.begin(), live_.end(), step.command);
-      if (found == live_.end()) {
-        std::vector<int> sorted = live_;
-        std::sort(sorted.begin(), sorted.end());
-        throw Failure{arguments.front().column,
-                      "command " + std::to_string(step.command) + " is not live; " +
-                          (sorted.empty() ? std::string("none is")
-                                          : (sorted.size() == 1 ? "live is " : "live are ") +
-                                                JoinNumbers(sorted))};
-      }
+      throw Failure{endColumn_, expected};
     }
-    live_.erase(std::find(live_.begin(), live_.end(), step.command));
+    const Token& call = arguments.front();
+    event::Identity identity;
+    std::size_t most = 1;
+    if (!call.quoted && call.text == "meta-object") {
+      identity.call = event::IdentityCall::MetaObject;
+    } else if (!call.quoted && call.text == "meta-name") {
+      identity.call = event::IdentityCall::MetaName;
+    } else if (!call.quoted && call.text == "kind-of") {
+      identity.call = event::IdentityCall::KindOf;
+      if (arguments.size() < 2) {
+        throw Failure{endColumn_, "\"identity kind-of\" takes the class name to ask about"};
+      }
+      identity.className = arguments[1].text;
+      most = 2;
+    } else {
+      throw Failure{call.column, expected};
+    }
+    if (arguments.size() > most) {
+      throw Failure{arguments[most].column, "unexpected " + Quoted(arguments[most].text) +
+                                                " after \"identity " + call.text + "\""};
+    }
+    return identity;
   }
 
   static int Number(const Token& token, const char* what) {
@@ -411,10 +492,11 @@ class Parser {
   }
 
   // The fault a "fault" or "heal" step names; heal names no number.
-  Fault NamedFault(const std::vector<Token>& arguments, const char* step, bool withNumber) const {
+  harness::Fault NamedFault(const std::vector<Token>& arguments, const char* step,
+                            bool withNumber) const {
     const Token& keyword = arguments.front();
-    const FaultSyntax* syntax = nullptr;
-    for (const FaultSyntax& candidate : Faults) {
+    const harness::FaultSyntax* syntax = nullptr;
+    for (const harness::FaultSyntax& candidate : harness::FaultTable()) {
       if (!keyword.quoted && keyword.text == candidate.keyword) {
         syntax = &candidate;
       }
@@ -422,7 +504,7 @@ class Parser {
     if (syntax == nullptr) {
       throw Failure{keyword.column, "unknown fault " + Quoted(keyword.text)};
     }
-    Fault fault;
+    harness::Fault fault;
     fault.kind = syntax->kind;
     std::size_t next = 1;
     if (syntax->takesElement) {
@@ -436,7 +518,8 @@ class Parser {
     const std::size_t most = next + (withNumber && syntax->takesNumber ? 1 : 0);
     if (arguments.size() > most) {
       throw Failure{arguments[most].column, "unexpected " + Quoted(arguments[most].text) +
-                                                " after " + step + " " + Quoted(FaultName(fault))};
+                                                " after " + step + " " +
+                                                Quoted(harness::FaultName(fault))};
     }
     if (arguments.size() == most && most > next) {
       fault.number = Number(arguments[next],
@@ -457,44 +540,9 @@ class Parser {
     return fault;
   }
 
-  void SetFault(const std::vector<Token>& arguments, Step& step) {
-    if (arguments.empty()) {
-      throw Failure{endColumn_, "\"fault\" takes a fault (qelhost --help lists them)"};
-    }
-    step.fault = NamedFault(arguments, "fault", true);
-    const auto key = std::make_pair(step.fault.kind, step.fault.element);
-    auto active = active_.find(key);
-    if (active != active_.end()) {
-      throw Failure{arguments.front().column, "fault " + Quoted(FaultName(step.fault)) +
-                                                  " is already active, since line " +
-                                                  std::to_string(active->second)};
-    }
-    active_[key] = line_;
-  }
-
-  void Heal(const std::vector<Token>& arguments, Step& step) {
-    if (arguments.empty()) {
-      if (active_.empty()) {
-        throw Failure{step.where.column, "no fault is active to heal"};
-      }
-      step.allFaults = true;
-      active_.clear();
-      return;
-    }
-    step.fault = NamedFault(arguments, "heal", false);
-    if (active_.erase(std::make_pair(step.fault.kind, step.fault.element)) == 0) {
-      throw Failure{arguments.front().column,
-                    "fault " + Quoted(FaultName(step.fault)) + " is not active"};
-    }
-  }
-
   int AssociateCount(const std::string& element) const {
     auto found = scenario_.model.associates.find(element);
     return found == scenario_.model.associates.end() ? 0 : static_cast<int>(found->second.size());
-  }
-
-  bool IsActive(FaultKind kind, const std::string& element) const {
-    return active_.count(std::make_pair(kind, element)) != 0;
   }
 
   static std::string Text(const std::vector<Token>& tokens) {
@@ -514,11 +562,9 @@ class Parser {
   int firstStepLine_ = 0;
   std::map<std::string, int> declaredAt_;
   std::map<std::string, int> associatesAt_;
-  // Cross-highlight commands made and live so far, by number.
-  int made_ = 0;
-  std::vector<int> live_;
-  // Active faults, with the line that set each.
-  std::map<std::pair<FaultKind, std::string>, int> active_;
+  std::unordered_set<std::string> commandNamesSeen_;
+  // The commands live and the faults active, step by step.
+  harness::EventCheck check_;
 };
 
 }  // namespace
@@ -579,7 +625,7 @@ std::string QuotedIfNeeded(const std::string& name) {
   return quoted + "\"";
 }
 
-const char* FaultKeyword(FaultKind kind) { return SyntaxOf(kind).keyword; }
+const char* FaultKeyword(FaultKind kind) { return harness::SyntaxOf(kind).keyword; }
 
 std::vector<std::string> LineKeywords() {
   std::vector<std::string> keywords(std::begin(ModelKeywords), std::end(ModelKeywords));
@@ -591,7 +637,7 @@ std::vector<std::string> LineKeywords() {
 
 std::vector<std::string> FaultKeywords() {
   std::vector<std::string> keywords;
-  for (const FaultSyntax& syntax : Faults) {
+  for (const harness::FaultSyntax& syntax : harness::FaultTable()) {
     keywords.emplace_back(syntax.keyword);
   }
   return keywords;

@@ -34,13 +34,19 @@ ParseResult ParseScenario(std::string_view text, const std::string& source,
 // a quote, a backslash or a '#'.
 std::string QuotedIfNeeded(const std::string& name);
 
-const char* FaultKeyword(FaultKind kind);
+const char* FaultKeyword(harness::FaultKind kind);
 
 // The words a line can start with, the model's first; and the faults' words.
 std::vector<std::string> LineKeywords();
 std::vector<std::string> FaultKeywords();
 
 // The scenario format as `qelhost --help` describes it.
-std::string_view FormatHelp();
+std::string FormatHelp();
+
+// The event as a scenario line that reads back as the same event; element
+// and command names as written, quoted where needed.
+std::string StepText(const harness::HostEvent& event);
+// A scenario file that holds the model and the events, in that order.
+std::string ScenarioText(const Model& model, const std::vector<harness::HostEvent>& events);
 
 }  // namespace scenario

@@ -1,5 +1,6 @@
 #include "hostprog/Transcript.h"
 
+#include "harness/HighlightLine.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {
@@ -68,12 +69,8 @@ void Transcript::State(const standin::SelectionSet& selection,
   for (const QELBaseUnknown* element : selection.Elements()) {
     selected.push_back(standin::Describe(element));
   }
-  std::vector<std::string> highlighted;
-  for (const auto& [object, count] : highlight.Entries()) {
-    highlighted.push_back(standin::Describe(object) + " x" + std::to_string(count));
-  }
   Item("selection", Listed(selected, " "));
-  Item("highlight", Listed(highlighted, ", "));
+  Item("highlight", Listed(harness::HighlightLines(highlight), ", "));
   out_.flush();
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/EditorWorld.h"
+#include "harness/PluginUnderTest.h"
 #include "hostprog/DefaultScenario.h"
-#include "hostprog/EditorWorld.h"
-#include "hostprog/PluginHost.h"
 #include "hostprog/ScenarioParser.h"
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
@@ -185,7 +185,8 @@ std::string StemOf(const std::string& path) {
 
 int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool trace) {
   standin::Reset();
-  hostprog::EditorWorld world(scenario);
+  harness::EditorWorld world(scenario.commandNames, scenario.model.elements,
+                             scenario::QuotedIfNeeded);
   // Labels count from 1 again, whatever the world's making used.
   standin::Reset();
 
@@ -193,8 +194,8 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
     standin::Journal::Start();
   }
   std::string error;
-  const std::unique_ptr<hostprog::PluginHost> plugin =
-      hostprog::PluginHost::Load(pluginPath, error);
+  const std::unique_ptr<harness::PluginUnderTest> plugin =
+      harness::PluginUnderTest::Load(pluginPath, error);
   standin::Journal::Stop();
   const std::vector<std::string> loadCalls = standin::Journal::Take();
   if (!plugin) {
@@ -203,7 +204,7 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
   }
 
   hostprog::Transcript transcript(std::cout);
-  transcript.Loaded(scenario.name, StemOf(pluginPath), hostprog::PluginHost::EntryName);
+  transcript.Loaded(scenario.name, StemOf(pluginPath), harness::PluginUnderTest::EntryName);
   transcript.Calls(loadCalls);
   hostprog::ScenarioRunner runner(scenario, world, *plugin, transcript, trace);
   const int status = runner.Run();

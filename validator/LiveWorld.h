@@ -1,24 +1,26 @@
-// The real thing: the plug-in freshly loaded into the stand-in host, a world
-// built from a plan, and each step carried out on it with the journal on.
+// The real thing: the plug-in freshly loaded into the stand-in host, the
+// editor world of a run's model, and each event carried out on it by the
+// event interpreter with the journal on.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "validator/ValidationStep.h"
-
-namespace loader {
-class PluginLibrary;
-}
+#include "harness/AssociationService.h"
+#include "harness/EditorWorld.h"
+#include "harness/EventInterpreter.h"
+#include "harness/HostEvent.h"
+#include "harness/PluginUnderTest.h"
 
 namespace validator {
 
 class LiveWorld {
  public:
   // Empty `error` on success; otherwise the world is unusable.
-  LiveWorld(const WorldPlan& plan, const std::string& pluginPath, std::string& error);
+  LiveWorld(const harness::Model& model, const std::string& pluginPath, std::string& error);
   LiveWorld(const LiveWorld&) = delete;
   LiveWorld& operator=(const LiveWorld&) = delete;
   ~LiveWorld();
@@ -26,18 +28,24 @@ class LiveWorld {
   // The size the plug-in asks for when it makes a command.
   std::size_t InstanceSize() const { return instanceSize_; }
 
-  // The journal of the step; identity steps end with a "result:" line.
-  std::vector<std::string> Apply(const Step& step);
+  // The journal of the event; identity calls end with a "result:" line.
+  std::vector<std::string> Apply(const harness::HostEvent& event);
+  std::vector<std::string> EndAll();
   std::vector<std::string> Highlight() const;
   std::vector<std::string> Objects() const;
-  // What the stand-in caught the plug-in doing wrong, since the last call.
-  std::vector<std::string> Violations() const;
-  std::size_t LiveCommands() const;
+  // What the stand-in caught the plug-in doing wrong, and what the host found
+  // wrong with creating and ending, since the last call.
+  std::vector<std::string> Violations();
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  std::unique_ptr<harness::PluginUnderTest> plugin_;
+  std::unique_ptr<harness::EditorWorld> world_;
+  std::unique_ptr<harness::AssociationService> service_;
+  std::unique_ptr<harness::EventInterpreter> interpreter_;
   std::size_t instanceSize_ = 0;
+  std::size_t problemsSeen_ = 0;
+  // Objects an earlier run leaked: not this run's to count.
+  std::unordered_set<const QELBaseUnknown*> earlier_;
 };
 
 }  // namespace validator

@@ -2,29 +2,28 @@
 
 #include <algorithm>
 
+#include "harness/HighlightLine.h"
+#include "harness/Labels.h"
+
 namespace validator {
 namespace {
 
-const char* const Guard[] = {"QELFrmEditor::GetCurrentEditor() -> ", "editor.GetSelector() -> ",
-                             "selector.GetActivatedCommand() -> "};
-const char* const ActiveNames[] = {"Select", "Measure"};
+namespace event = harness::event;
+namespace labels = harness::labels;
+using harness::FaultKind;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+const std::string CommandClass = labels::CrossHighlightCommand;
+const std::string MetaLabel = "meta(" + CommandClass + ")";
+
 }  // namespace
 
-ReferenceModel::ReferenceModel(const WorldPlan& world, std::size_t instanceSize)
-    : world_(world),
-      instanceSize_(instanceSize),
-      queryFaults_(static_cast<std::size_t>(world.elementCount), 0),
-      setsMade_(static_cast<std::size_t>(world.elementCount), 0) {}
-
-std::size_t ReferenceModel::Pick(int index) const {
-  return static_cast<std::size_t>(index) % commands_.size();
-}
+ReferenceModel::ReferenceModel(const harness::Model& world, std::size_t instanceSize)
+    : world_(world), instanceSize_(instanceSize) {}
 
 std::string ReferenceModel::PathOf(const Entry& entry) const {
-  return entry.hasPath ? "path(" + ElementName(entry.element) + ")" : "null";
+  return entry.hasPath ? "path(" + entry.element + ")" : std::string(harness::NullName);
 }
 
 long ReferenceModel::SelectionCount() const {
@@ -39,130 +38,164 @@ long ReferenceModel::HighlightCount() const {
                                [](const Command& command) { return command.holdsHighlight; }));
 }
 
-std::vector<std::string> ReferenceModel::Apply(const Step& step) {
+ReferenceModel::Command* ReferenceModel::Latest() {
+  return commands_.empty() ? nullptr : &commands_.back();
+}
+
+std::vector<std::string> ReferenceModel::Apply(const harness::HostEvent& event) {
   Lines lines;
-  switch (step.kind) {
-    case StepKind::Create:
-      if (commands_.size() < MostLiveCommands) {
-        Create(lines);
-      }
+  creationsThisStep_ = 0;
+  std::visit([&](const auto& step) { On(step, lines); }, event);
+  return lines;
+}
+
+void ReferenceModel::On(const event::Activate& activate, Lines& /*lines*/) {
+  active_ = activate.command;
+}
+
+void ReferenceModel::On(const event::Deactivate& /*deactivate*/, Lines& /*lines*/) {
+  active_.clear();
+}
+
+void ReferenceModel::On(const event::Select& select, Lines& lines) {
+  selection_ = select.entries;
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Add& add, Lines& lines) {
+  selection_.push_back(add.entry);
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Remove& remove, Lines& lines) {
+  selection_.erase(std::remove(selection_.begin(), selection_.end(), remove.entry),
+                   selection_.end());
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Clear& /*clear*/, Lines& lines) {
+  selection_.clear();
+  Publish(ChangeNotification(), true, 1, true, lines);
+}
+
+void ReferenceModel::On(const event::Notify& notify, Lines& lines) {
+  switch (notify.kind) {
+    case event::Notification::Change:
+      Publish(ChangeNotification(), true, 1, true, lines);
       break;
-    case StepKind::FailAllocation:
-      lines.push_back("QELBaseUnknown::operator new(" + std::to_string(instanceSize_) +
-                      ") -> null");
+    case event::Notification::Null:
+      Publish(harness::NullName, true, 0, false, lines);
       break;
-    case StepKind::End:
-    case StepKind::RequestOnly:
-    case StepKind::Delete: {
-      if (commands_.empty()) {
-        break;
-      }
-      const std::size_t which = Pick(step.a);
-      Command& command = commands_[which];
-      if (step.kind != StepKind::Delete) {
-        ReleaseSteps(command, lines);
-        lines.push_back(command.label + ".QELCommand::RequestDelayedDestruction()");
-      }
-      if (step.kind != StepKind::RequestOnly) {
-        ReleaseSteps(command, lines);
-        lines.push_back("QELBaseUnknown::operator delete(" + command.label + ")");
-        commands_.erase(commands_.begin() + static_cast<std::ptrdiff_t>(which));
-      }
+    case event::Notification::Forged:
+      Publish("forged", true, 1, false, lines);
       break;
-    }
-    case StepKind::Replace:
-      selection_ = step.elements;
-      Publish("notification#" + std::to_string(++notifications_), true, 1, true, lines);
+    case event::Notification::Foreign:
+      Publish("forged", true, 0, false, lines);
       break;
-    case StepKind::Add:
-      selection_.push_back(step.elements.at(0));
-      Publish("notification#" + std::to_string(++notifications_), true, 1, true, lines);
-      break;
-    case StepKind::Remove:
-      selection_.erase(std::remove(selection_.begin(), selection_.end(), step.elements.at(0)),
-                       selection_.end());
-      Publish("notification#" + std::to_string(++notifications_), true, 1, true, lines);
-      break;
-    case StepKind::Clear:
-      selection_.clear();
-      Publish("notification#" + std::to_string(++notifications_), true, 1, true, lines);
-      break;
-    case StepKind::NotifyNull:
-      Publish("null", true, 0, false, lines);
-      break;
-    case StepKind::NotifyForged:
-      Publish("forged", true, step.a, false, lines);
-      break;
-    case StepKind::NotifyUnpublished:
+    case event::Notification::Unpublished:
       Publish("loose", false, 1, true, lines);
       break;
-    case StepKind::Activate:
-      active_ = step.a;
-      break;
-    case StepKind::EditorCurrent:
-      editorCurrent_ = step.a != 0;
-      break;
-    case StepKind::SelectorPresent:
-      selectorPresent_ = step.a != 0;
-      break;
-    case StepKind::CreationSets:
-      creationSets_ = step.a;
-      break;
-    case StepKind::RefuseSubscriptions:
-      refuse_ = step.a != 0;
-      break;
-    case StepKind::FailComponent:
-      failingCreations_.insert(creationsAsked_ + 1 + step.a);
-      break;
-    case StepKind::QueryFault:
-      queryFaults_[static_cast<std::size_t>(step.b)] = step.a;
-      break;
-    case StepKind::PathPresent:
-      world_.pathless[static_cast<std::size_t>(step.b)] = step.a == 0;
-      break;
-    case StepKind::Identity:
-      Identity(step, lines);
-      break;
+  }
+}
+
+void ReferenceModel::On(const event::Create& create, Lines& lines) {
+  Create(create.withoutEditor, lines);
+}
+
+void ReferenceModel::On(const event::End& end, Lines& lines) { End(end, lines); }
+
+void ReferenceModel::On(const event::Identity& identity, Lines& lines) {
+  Identity(identity, lines);
+}
+
+void ReferenceModel::On(const event::InjectFault& inject, Lines& /*lines*/) {
+  faults_.Inject(inject.fault);
+}
+
+void ReferenceModel::On(const event::Heal& heal, Lines& /*lines*/) {
+  if (heal.fault) {
+    faults_.Heal(*heal.fault);
+  } else {
+    faults_.HealAll();
+  }
+}
+
+std::vector<std::string> ReferenceModel::EndAll() {
+  Lines lines;
+  while (!commands_.empty()) {
+    event::End end;
+    end.command = commands_.front().number;
+    End(end, lines);
   }
   return lines;
 }
 
-void ReferenceModel::Create(Lines& lines) {
+void ReferenceModel::Create(bool withoutEditor, Lines& lines) {
+  if (faults_.IsActive(FaultKind::Allocation)) {
+    lines.push_back("QELBaseUnknown::operator new(" + std::to_string(instanceSize_) + ") -> null");
+    return;
+  }
   lines.push_back("QELBaseUnknown::operator new(" + std::to_string(instanceSize_) + ") -> block");
   Command command;
-  command.label = "QELPrtTRCrossHighlightCmd#" + std::to_string(++commandsMade_);
+  command.number = ++numbered_;
+  command.label = CommandClass + "#" + std::to_string(++commandsMade_);
   command.paths = "paths#" + std::to_string(commandsMade_);
-  lines.push_back(command.label + ".QELCommand(\"QELPrtTRCrossHighlightCmd\", 3)");
+  lines.push_back(command.label + ".QELCommand(\"" + CommandClass + "\", 3)");
   lines.push_back(command.paths + ".QELListPtrQELPathElement(0)");
-  lines.push_back(std::string(Guard[0]) + (editorCurrent_ ? "editor" : "null"));
-  if (editorCurrent_) {
-    const bool selection = creationSets_ != 1;
-    const bool highlight = creationSets_ != 2;
+  const bool editorCurrent = !withoutEditor && !faults_.IsActive(FaultKind::NoEditor);
+  lines.push_back(std::string("QELFrmEditor::GetCurrentEditor() -> ") +
+                  (editorCurrent ? labels::Editor : harness::NullName));
+  if (editorCurrent) {
+    const bool selection = !faults_.IsActive(FaultKind::NoSelectionSet);
+    const bool highlight = !faults_.IsActive(FaultKind::NoHighlightSet);
     lines.push_back(std::string("editor.GetSelectionSet() -> ") +
-                    (selection ? "selection" : "null"));
+                    (selection ? labels::Selection : harness::NullName));
     if (selection) {
       lines.push_back("selection.AddRef() -> " + std::to_string(SelectionCount() + 1));
       command.holdsSelection = true;
     }
     lines.push_back(std::string("editor.GetHighlightSet() -> ") +
-                    (highlight ? "highlight" : "null"));
+                    (highlight ? labels::Highlight : harness::NullName));
     if (highlight) {
       lines.push_back("highlight.AddRef() -> " + std::to_string(HighlightCount() + 1));
       command.holdsHighlight = true;
     }
   }
   lines.push_back("QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"");
-  command.handle = refuse_ ? 0 : ++lastHandle_;
-  lines.push_back(
-      command.label + ".AddCallback(" + (command.holdsSelection ? "selection" : "null") +
-      ", \"QELCSOChangeNotification\", method, null) -> " + std::to_string(command.handle));
+  command.handle = faults_.IsActive(FaultKind::Subscription) ? 0 : ++lastHandle_;
+  lines.push_back(command.label + ".AddCallback(" +
+                  (command.holdsSelection ? labels::Selection : harness::NullName) +
+                  ", \"QELCSOChangeNotification\", method, null) -> " +
+                  std::to_string(command.handle));
   commands_.push_back(command);
+  // The host's test that what it was given is a command.
+  RetrieveMeta(lines);
+  lines.push_back(MetaLabel + ".IsAKindOf(\"QELCommand\") -> 1");
+}
+
+void ReferenceModel::End(const event::End& end, Lines& lines) {
+  const int number = end.command.value_or(commands_.empty() ? 0 : commands_.back().number);
+  auto found = std::find_if(commands_.begin(), commands_.end(),
+                            [&](const Command& command) { return command.number == number; });
+  if (found == commands_.end()) {
+    return;
+  }
+  Command& command = *found;
+  if (end.how != event::Ending::DeleteOnly) {
+    ReleaseSteps(command, lines);
+    lines.push_back(command.label + ".QELCommand::RequestDelayedDestruction()");
+  }
+  if (end.how != event::Ending::RequestOnly) {
+    ReleaseSteps(command, lines);
+    lines.push_back("QELBaseUnknown::operator delete(" + command.label + ")");
+    commands_.erase(found);
+  }
 }
 
 void ReferenceModel::ReleaseSteps(Command& command, Lines& lines) {
   if (command.handle != 0) {
     lines.push_back(command.label + ".RemoveCallback(" +
-                    (command.holdsSelection ? "selection" : "null") + ", " +
+                    (command.holdsSelection ? labels::Selection : harness::NullName) + ", " +
                     std::to_string(command.handle) + ") -> S_OK");
     command.handle = 0;
   }
@@ -198,27 +231,32 @@ void ReferenceModel::Publish(const std::string& notification, bool fromSelection
 
 void ReferenceModel::Notify(Command& command, const std::string& notification, int kindAnswer,
                             bool realNotification, Lines& lines) {
-  lines.push_back(std::string(Guard[0]) + (editorCurrent_ ? "editor" : "null"));
-  if (!editorCurrent_) {
+  const bool editorCurrent = !faults_.IsActive(FaultKind::NoEditor);
+  lines.push_back(std::string("QELFrmEditor::GetCurrentEditor() -> ") +
+                  (editorCurrent ? labels::Editor : harness::NullName));
+  if (!editorCurrent) {
     return;
   }
-  lines.push_back(std::string(Guard[1]) + (selectorPresent_ ? "selector" : "null"));
-  if (!selectorPresent_) {
+  const bool selectorPresent = !faults_.IsActive(FaultKind::NoSelector);
+  lines.push_back(std::string("editor.GetSelector() -> ") +
+                  (selectorPresent ? labels::Selector : harness::NullName));
+  if (!selectorPresent) {
     return;
   }
-  lines.push_back(std::string(Guard[2]) + (active_ < 2 ? ActiveNames[active_] : "null"));
-  if (active_ == 2) {
+  lines.push_back("selector.GetActivatedCommand() -> " +
+                  (active_.empty() ? std::string(harness::NullName) : active_));
+  if (active_.empty()) {
     return;
   }
-  const std::string name = ActiveNames[active_];
-  lines.push_back(name + ".GetName() -> " + Quoted(name));
-  lines.push_back("QELString::operator==(\"Select\", " + Quoted(name) + ") -> " +
-                  (active_ == 0 ? "1" : "0"));
-  if (active_ != 0 || !command.holdsSelection) {
+  const bool isSelect = active_ == labels::SelectCommand;
+  lines.push_back(active_ + ".GetName() -> " + Quoted(active_));
+  lines.push_back("QELString::operator==(\"Select\", " + Quoted(active_) + ") -> " +
+                  (isSelect ? "1" : "0"));
+  if (!isSelect || !command.holdsSelection) {
     return;
   }
   lines.push_back("selection.GetSize() -> " + std::to_string(selection_.size()));
-  if (selection_.empty() || notification == "null") {
+  if (selection_.empty() || notification == harness::NullName) {
     return;
   }
   lines.push_back("QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"");
@@ -229,7 +267,7 @@ void ReferenceModel::Notify(Command& command, const std::string& notification, i
   }
   lines.push_back("QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)");
   lines.push_back("QELSysDynamicCast(meta(QELCSOChangeNotification), " + notification + ") -> " +
-                  (realNotification ? notification : "null"));
+                  (realNotification ? notification : std::string(harness::NullName)));
   if (!realNotification) {
     return;
   }
@@ -240,10 +278,9 @@ void ReferenceModel::Notify(Command& command, const std::string& notification, i
   // The selection is walked from its last element to its first.
   lines.push_back("selection.GetSize() -> " + std::to_string(selection_.size()));
   for (std::size_t position = selection_.size(); position >= 1; --position) {
-    const int element = selection_[position - 1];
-    lines.push_back("selection.GetElement(" + std::to_string(position) + ") -> " +
-                    ElementName(element));
-    if (element >= 0) {
+    const std::string& element = selection_[position - 1];
+    lines.push_back("selection.GetElement(" + std::to_string(position) + ") -> " + element);
+    if (element != harness::NullName) {
       HighlightAssociated(command, element, lines);
     }
   }
@@ -270,11 +307,28 @@ void ReferenceModel::ClearHighlight(Command& command, Lines& lines) {
   lines.push_back(command.paths + ".RemoveAll(1)");
 }
 
-void ReferenceModel::HighlightAssociated(Command& command, int element, Lines& lines) {
-  const std::string name = ElementName(element);
-  const bool fails = failingCreations_.count(++creationsAsked_) != 0;
-  const std::string component =
-      fails ? "null" : "QELTerRUVBiDiHighlight#" + std::to_string(++components_);
+std::vector<std::string> ReferenceModel::Answer(const std::string& element) const {
+  auto given = world_.associates.find(element);
+  std::vector<std::string> answer =
+      given == world_.associates.end() ? std::vector<std::string>() : given->second;
+  if (faults_.IsActive(FaultKind::AllNull, element)) {
+    answer.assign(std::max<std::size_t>(answer.size(), 1), harness::NullName);
+  }
+  if (const harness::Fault* nullEntry = faults_.Find(FaultKind::NullEntry, element)) {
+    const auto at = std::min(static_cast<std::size_t>(nullEntry->number - 1), answer.size());
+    answer.insert(answer.begin() + static_cast<std::ptrdiff_t>(at), harness::NullName);
+  }
+  return answer;
+}
+
+void ReferenceModel::HighlightAssociated(Command& command, const std::string& element,
+                                         Lines& lines) {
+  ++creationsThisStep_;
+  const harness::Fault* creation = faults_.Find(FaultKind::Creation);
+  const bool fails =
+      creation != nullptr && (creation->number == 0 || creation->number == creationsThisStep_);
+  const std::string component = fails ? std::string(harness::NullName)
+                                      : "QELTerRUVBiDiHighlight#" + std::to_string(++components_);
   lines.push_back(
       "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
       "&component) -> " +
@@ -282,32 +336,31 @@ void ReferenceModel::HighlightAssociated(Command& command, int element, Lines& l
   if (fails) {
     return;
   }
-  const int fault = queryFaults_[static_cast<std::size_t>(element)];
-  if (fault != 0) {
-    lines.push_back(component + ".GetAssociatedElements(" + name + ", &set) -> " +
-                    (fault == 1 ? "E_FAIL" : "S_OK") + ", null");
+  const bool queryFails = faults_.IsActive(FaultKind::Query, element);
+  if (queryFails || faults_.IsActive(FaultKind::NoSet, element)) {
+    lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " +
+                    (queryFails ? "E_FAIL" : "S_OK") + ", null");
     lines.push_back(component + ".Release() -> 0");
     return;
   }
-  const std::string set =
-      "associates(" + name + ")#" + std::to_string(++setsMade_[static_cast<std::size_t>(element)]);
-  lines.push_back(component + ".GetAssociatedElements(" + name + ", &set) -> S_OK, " + set);
-  const std::vector<int>& associates = world_.associates[static_cast<std::size_t>(element)];
+  const std::string set = "associates(" + element + ")#" + std::to_string(++setsMade_[element]);
+  lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> S_OK, " + set);
+  const std::vector<std::string> associates = Answer(element);
   lines.push_back(set + ".GetSize() -> " + std::to_string(associates.size()));
   for (std::size_t position = 0; position < associates.size(); ++position) {
-    const int associate = associates[position];
-    lines.push_back(set + ".operator[](" + std::to_string(position) + ") -> " +
-                    ElementName(associate));
-    if (associate >= 0 && command.holdsHighlight) {
-      const Entry entry{associate, !world_.pathless[static_cast<std::size_t>(associate)]};
-      lines.push_back("highlight.Insert(" + ElementName(associate) + ")");
-      lines.push_back(ElementName(associate) + ".GetPathElement() -> " + PathOf(entry));
+    const std::string& associate = associates[position];
+    lines.push_back(set + ".operator[](" + std::to_string(position) + ") -> " + associate);
+    if (associate != harness::NullName && command.holdsHighlight) {
+      const Entry entry{associate, !faults_.IsActive(FaultKind::NoPath, associate)};
+      lines.push_back("highlight.Insert(" + associate + ")");
+      lines.push_back(associate + ".GetPathElement() -> " + PathOf(entry));
       command.entries.push_back(entry);
       lines.push_back(command.paths + ".Append(" + PathOf(entry) + ") -> " +
                       std::to_string(command.entries.size()));
       ++highlighted_[associate];
     }
   }
+  // Once the answer holds anything, inserted or not.
   if (!associates.empty() && command.holdsHighlight) {
     lines.push_back("highlight.EndInsertions()");
   }
@@ -315,61 +368,72 @@ void ReferenceModel::HighlightAssociated(Command& command, int element, Lines& l
   lines.push_back(component + ".Release() -> 0");
 }
 
-void ReferenceModel::Identity(const Step& step, Lines& lines) {
-  if (commands_.empty()) {
+void ReferenceModel::RetrieveMeta(Lines& lines) {
+  if (metaRetrieved_) {
     return;
   }
-  if (!metaRetrieved_) {
-    lines.push_back("QELCommand::MetaObject() -> meta(QELCommand)");
-    lines.push_back(
-        "fct_RetrieveMetaObject(\"QELPrtTRCrossHighlightCmd\", 1, meta(QELCommand), \"QELNull\", "
-        "\"KarvelUI\", " +
-        std::to_string(instanceSize_) + ") -> meta(QELPrtTRCrossHighlightCmd)");
-    metaRetrieved_ = true;
+  lines.push_back("QELCommand::MetaObject() -> meta(QELCommand)");
+  lines.push_back("fct_RetrieveMetaObject(\"" + CommandClass +
+                  "\", 1, meta(QELCommand), \"QELNull\", \"KarvelUI\", " +
+                  std::to_string(instanceSize_) + ") -> " + MetaLabel);
+  metaRetrieved_ = true;
+}
+
+void ReferenceModel::Identity(const event::Identity& identity, Lines& lines) {
+  if (Latest() == nullptr) {
+    return;
   }
-  if (step.a == 0) {
-    lines.push_back("result: meta(QELPrtTRCrossHighlightCmd)");
-  } else if (step.a == 1) {
-    lines.push_back("result: QELPrtTRCrossHighlightCmd");
-  } else {
-    const std::string& kind = KindNames()[static_cast<std::size_t>(step.b)];
-    const bool answer = kind == "QELPrtTRCrossHighlightCmd" || kind == "QELCommand" ||
-                        kind == "QELEventSubscriber" || kind == "QELBaseUnknown";
-    lines.push_back("meta(QELPrtTRCrossHighlightCmd).IsAKindOf(" + Quoted(kind) + ") -> " +
-                    (answer ? "1" : "0"));
-    lines.push_back(std::string("result: ") + (answer ? "1" : "0"));
+  RetrieveMeta(lines);
+  switch (identity.call) {
+    case event::IdentityCall::MetaObject:
+      lines.push_back("result: " + MetaLabel);
+      break;
+    case event::IdentityCall::MetaName:
+      lines.push_back("result: " + CommandClass);
+      break;
+    case event::IdentityCall::KindOf: {
+      const std::string& kind = identity.className;
+      const bool answer = kind == CommandClass || kind == "QELCommand" ||
+                          kind == "QELEventSubscriber" || kind == "QELBaseUnknown";
+      lines.push_back(MetaLabel + ".IsAKindOf(" + Quoted(kind) + ") -> " + (answer ? "1" : "0"));
+      lines.push_back(std::string("result: ") + (answer ? "1" : "0"));
+      break;
+    }
   }
 }
 
 std::vector<std::string> ReferenceModel::Highlight() const {
   std::vector<std::string> entries;
   for (const auto& [element, count] : highlighted_) {
-    entries.push_back(ElementName(element) + " x" + std::to_string(count));
+    entries.push_back(harness::HighlightLine(element, count));
   }
   std::sort(entries.begin(), entries.end());
   return entries;
 }
 
 std::vector<std::string> ReferenceModel::Objects() const {
-  std::vector<long> elementCounts(static_cast<std::size_t>(world_.elementCount), 1);
-  std::vector<std::string> objects = {"editor=1",
-                                      "selection=" + std::to_string(SelectionCount()),
-                                      "highlight=" + std::to_string(HighlightCount()),
-                                      "selector=1",
-                                      "Select=1",
-                                      "Measure=1"};
+  std::map<std::string, long> elementCounts;
+  for (const std::string& element : world_.elements) {
+    elementCounts[element] = 1;
+  }
+  std::vector<std::string> objects = {
+      std::string(labels::Editor) + "=1",
+      std::string(labels::Selection) + "=" + std::to_string(SelectionCount()),
+      std::string(labels::Highlight) + "=" + std::to_string(HighlightCount()),
+      std::string(labels::Selector) + "=1",
+      std::string(labels::SelectCommand) + "=1",
+      std::string(labels::OtherCommand) + "=1"};
   for (const Command& command : commands_) {
     objects.push_back(command.label + "=1");
     for (const Entry& entry : command.entries) {
       if (entry.hasPath) {
         objects.push_back(PathOf(entry) + "=1");
-        ++elementCounts[static_cast<std::size_t>(entry.element)];
+        ++elementCounts[entry.element];
       }
     }
   }
-  for (int element = 0; element < world_.elementCount; ++element) {
-    objects.push_back(ElementName(element) + "=" +
-                      std::to_string(elementCounts[static_cast<std::size_t>(element)]));
+  for (const auto& [element, count] : elementCounts) {
+    objects.push_back(element + "=" + std::to_string(count));
   }
   std::sort(objects.begin(), objects.end());
   return objects;

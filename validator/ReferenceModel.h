@@ -1,5 +1,5 @@
 // What the cross-highlight command must do, written from its behaviour alone:
-// for each step, the exact host calls it makes, and afterwards what is
+// for each host event, the exact host calls it makes, and afterwards what is
 // highlighted and what every host object's reference count is.
 #pragma once
 
@@ -9,28 +9,31 @@
 #include <string>
 #include <vector>
 
-#include "validator/ValidationStep.h"
+#include "harness/ActiveFaults.h"
+#include "harness/HostEvent.h"
 
 namespace validator {
 
 class ReferenceModel {
  public:
-  ReferenceModel(const WorldPlan& world, std::size_t instanceSize);
+  ReferenceModel(const harness::Model& world, std::size_t instanceSize);
 
-  // The journal the step must give; identity steps end with a "result:" line.
-  std::vector<std::string> Apply(const Step& step);
+  // The journal the event must give; identity calls end with a "result:" line.
+  std::vector<std::string> Apply(const harness::HostEvent& event);
+  // The journal of ending every command still live, oldest first.
+  std::vector<std::string> EndAll();
   // "name xcount" for each highlighted element, sorted.
   std::vector<std::string> Highlight() const;
   // "label=count" for every live host object, sorted.
   std::vector<std::string> Objects() const;
-  std::size_t LiveCommands() const { return commands_.size(); }
 
  private:
   struct Entry {
-    int element;
+    std::string element;
     bool hasPath;
   };
   struct Command {
+    int number = 0;
     std::string label;
     std::string paths;
     int handle = 0;
@@ -40,38 +43,54 @@ class ReferenceModel {
   };
   using Lines = std::vector<std::string>;
 
-  void Create(Lines& lines);
+  // What each event does to the model, and the calls it makes the command make.
+  void On(const harness::event::Activate& activate, Lines& lines);
+  void On(const harness::event::Deactivate& deactivate, Lines& lines);
+  void On(const harness::event::Select& select, Lines& lines);
+  void On(const harness::event::Add& add, Lines& lines);
+  void On(const harness::event::Remove& remove, Lines& lines);
+  void On(const harness::event::Clear& clear, Lines& lines);
+  void On(const harness::event::Notify& notify, Lines& lines);
+  void On(const harness::event::Create& create, Lines& lines);
+  void On(const harness::event::End& end, Lines& lines);
+  void On(const harness::event::Identity& identity, Lines& lines);
+  void On(const harness::event::InjectFault& inject, Lines& lines);
+  void On(const harness::event::Heal& heal, Lines& lines);
+  void Create(bool withoutEditor, Lines& lines);
+  void End(const harness::event::End& end, Lines& lines);
   void ReleaseSteps(Command& command, Lines& lines);
   void Publish(const std::string& notification, bool fromSelection, int kindAnswer,
                bool realNotification, Lines& lines);
   void Notify(Command& command, const std::string& notification, int kindAnswer,
               bool realNotification, Lines& lines);
   void ClearHighlight(Command& command, Lines& lines);
-  void HighlightAssociated(Command& command, int element, Lines& lines);
-  void Identity(const Step& step, Lines& lines);
-  std::size_t Pick(int index) const;
+  void HighlightAssociated(Command& command, const std::string& element, Lines& lines);
+  // What the service answers for the element: its associates as the faults change them.
+  std::vector<std::string> Answer(const std::string& element) const;
+  void Identity(const harness::event::Identity& identity, Lines& lines);
+  void RetrieveMeta(Lines& lines);
+  Command* Latest();
   std::string PathOf(const Entry& entry) const;
   long SelectionCount() const;
   long HighlightCount() const;
+  std::string ChangeNotification() { return "notification#" + std::to_string(++notifications_); }
 
-  WorldPlan world_;
+  harness::Model world_;
   std::size_t instanceSize_;
-  bool editorCurrent_ = true;
-  bool selectorPresent_ = true;
-  int active_ = 0;
-  int creationSets_ = 0;
-  bool refuse_ = false;
+  harness::ActiveFaults faults_;
+  // Empty while no command is active.
+  std::string active_;
   bool metaRetrieved_ = false;
-  std::vector<int> selection_;
-  std::vector<int> queryFaults_;
-  std::set<int> failingCreations_;
-  int creationsAsked_ = 0;
+  std::vector<std::string> selection_;
+  int creationsThisStep_ = 0;
+  int numbered_ = 0;
   int commandsMade_ = 0;
   int lastHandle_ = 0;
   int notifications_ = 0;
   int components_ = 0;
-  std::vector<int> setsMade_;
-  std::map<int, int> highlighted_;
+  std::map<std::string, int> setsMade_;
+  std::map<std::string, int> highlighted_;
+  // In the order made.
   std::vector<Command> commands_;
 };
 

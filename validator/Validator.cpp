@@ -1,9 +1,15 @@
 #include "validator/Validator.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
+#include "harness/EventCheck.h"
+#include "hostprog/ScenarioParser.h"
 #include "standin/QELCallbackManager.h"
 #include "validator/LiveWorld.h"
 #include "validator/ReferenceModel.h"
@@ -13,9 +19,12 @@ namespace validator {
 namespace {
 
 using Lines = std::vector<std::string>;
+using Events = std::vector<harness::HostEvent>;
 
 struct Divergence {
-  std::size_t step;  // steps.size() for the teardown at the end of the run
+  // The number of events before the one that diverged; the run's length for
+  // the teardown at its end.
+  long step;
   std::string what;
 };
 
@@ -37,75 +46,95 @@ std::optional<std::string> Compare(const char* what, const Lines& expected, cons
   return std::nullopt;
 }
 
-std::optional<Divergence> Check(std::size_t index, const Lines& expectedJournal,
-                                const Lines& actualJournal, const ReferenceModel& model,
-                                const LiveWorld& live) {
+std::optional<std::string> Check(const Lines& expectedJournal, const Lines& actualJournal,
+                                 const ReferenceModel& model, LiveWorld& live) {
   if (auto difference = Compare("host call", expectedJournal, actualJournal)) {
-    return Divergence{index, *difference};
+    return difference;
   }
   if (auto difference = Compare("highlight", model.Highlight(), live.Highlight())) {
-    return Divergence{index, *difference};
+    return difference;
   }
   if (auto difference = Compare("reference count", model.Objects(), live.Objects())) {
-    return Divergence{index, *difference};
+    return difference;
   }
   const Lines reports = live.Violations();
   if (!reports.empty()) {
-    return Divergence{index, "the stand-in host reported: " + reports.front()};
+    return "the stand-in host reported: " + reports.front();
   }
   return std::nullopt;
 }
 
-// Runs the steps, then ends every command still live; the first divergence, if any.
-std::optional<Divergence> Run(const WorldPlan& world, const std::vector<Step>& steps,
-                              const std::string& pluginPath, std::string& error) {
-  LiveWorld live(world, pluginPath, error);
+// A run in progress on a fresh load of the plug-in and on the model.
+class Run {
+ public:
+  Run(const harness::Model& world, const std::string& pluginPath, std::string& error)
+      : live_(world, pluginPath, error), model_(world, live_.InstanceSize()) {}
+
+  std::optional<std::string> Step(const harness::HostEvent& event) {
+    const Lines expected = model_.Apply(event);
+    const Lines actual = live_.Apply(event);
+    return Check(expected, actual, model_, live_);
+  }
+
+  // Ends every command still live.
+  std::optional<std::string> End() {
+    const Lines expected = model_.EndAll();
+    const Lines actual = live_.EndAll();
+    if (auto divergence = Check(expected, actual, model_, live_)) {
+      return divergence;
+    }
+    if (QELCallbackManager::Instance().SubscriptionCount() != 0) {
+      return std::string("a subscription outlived every command");
+    }
+    return std::nullopt;
+  }
+
+ private:
+  LiveWorld live_;
+  ReferenceModel model_;
+};
+
+std::optional<Divergence> RunAll(const harness::Model& world, const Events& events,
+                                 const std::string& pluginPath, std::string& error) {
+  Run run(world, pluginPath, error);
   if (!error.empty()) {
     return std::nullopt;
   }
-  ReferenceModel model(world, live.InstanceSize());
-  for (std::size_t index = 0; index < steps.size(); ++index) {
-    const Lines expected = model.Apply(steps[index]);
-    const Lines actual = live.Apply(steps[index]);
-    if (auto divergence = Check(index, expected, actual, model, live)) {
-      return divergence;
+  for (std::size_t index = 0; index < events.size(); ++index) {
+    if (auto what = run.Step(events[index])) {
+      return Divergence{static_cast<long>(index), *what};
     }
   }
-  Step end;
-  end.kind = StepKind::End;
-  while (model.LiveCommands() > 0 || live.LiveCommands() > 0) {
-    const Lines expected = model.Apply(end);
-    const Lines actual = live.Apply(end);
-    if (auto divergence = Check(steps.size(), expected, actual, model, live)) {
-      return divergence;
-    }
-  }
-  if (QELCallbackManager::Instance().SubscriptionCount() != 0) {
-    return Divergence{steps.size(), "a subscription outlived every command"};
+  if (auto what = run.End()) {
+    return Divergence{static_cast<long>(events.size()), *what};
   }
   return std::nullopt;
 }
 
-// Drops chunks of steps, ever smaller, as long as the run still diverges.
-std::vector<Step> Shorten(const WorldPlan& world, std::vector<Step> steps,
-                          const std::string& pluginPath) {
+bool Diverges(const harness::Model& world, const Events& events, const std::string& pluginPath) {
+  std::string error;
+  return RunAll(world, events, pluginPath, error).has_value();
+}
+
+// Drops chunks of events, ever smaller, as long as the run still diverges;
+// what is left of a cut is kept only where it can still happen.
+Events Shorten(const harness::Model& world, Events events, const std::string& pluginPath) {
   const int mostRuns = 3000;
   int runs = 0;
   std::size_t chunks = 2;
-  while (steps.size() > 1 && runs < mostRuns) {
-    const std::size_t size = (steps.size() + chunks - 1) / chunks;
+  while (events.size() > 1 && runs < mostRuns) {
+    const std::size_t size = (events.size() + chunks - 1) / chunks;
     bool shortened = false;
-    for (std::size_t start = 0; start < steps.size() && runs < mostRuns; start += size) {
-      std::vector<Step> candidate(steps.begin(),
-                                  steps.begin() + static_cast<std::ptrdiff_t>(start));
+    for (std::size_t start = 0; start < events.size() && runs < mostRuns; start += size) {
+      Events candidate(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(start));
       candidate.insert(
           candidate.end(),
-          steps.begin() + static_cast<std::ptrdiff_t>(std::min(start + size, steps.size())),
-          steps.end());
-      std::string error;
+          events.begin() + static_cast<std::ptrdiff_t>(std::min(start + size, events.size())),
+          events.end());
+      candidate = harness::Feasible(candidate);
       ++runs;
-      if (Run(world, candidate, pluginPath, error).has_value()) {
-        steps = std::move(candidate);
+      if (candidate.size() < events.size() && Diverges(world, candidate, pluginPath)) {
+        events = std::move(candidate);
         chunks = std::max<std::size_t>(chunks - 1, 2);
         shortened = true;
         break;
@@ -115,71 +144,166 @@ std::vector<Step> Shorten(const WorldPlan& world, std::vector<Step> steps,
       if (size == 1) {
         break;
       }
-      chunks = std::min(steps.size(), chunks * 2);
+      chunks = std::min(events.size(), chunks * 2);
     }
   }
-  return steps;
+  return events;
 }
 
-std::string StepName(const std::vector<Step>& steps, std::size_t index) {
-  return index < steps.size() ? Describe(steps[index])
-                              : std::string("ending the commands still live");
+// What the events before the kept ones left behind, as far as a scenario can
+// set it up again: the active command, the selection, the faults and the
+// commands live. It follows each event as it leaves the kept ones.
+class KeptStart {
+ public:
+  void Apply(const harness::HostEvent& event) {
+    check_.Apply(event);
+    std::visit(
+        [&](const auto& step) {
+          using Kind = std::decay_t<decltype(step)>;
+          if constexpr (std::is_same_v<Kind, harness::event::Activate>) {
+            active_ = step.command;
+          } else if constexpr (std::is_same_v<Kind, harness::event::Deactivate>) {
+            active_.reset();
+          } else if constexpr (std::is_same_v<Kind, harness::event::Select>) {
+            selection_ = step.entries;
+          } else if constexpr (std::is_same_v<Kind, harness::event::Add>) {
+            selection_.push_back(step.entry);
+          } else if constexpr (std::is_same_v<Kind, harness::event::Remove>) {
+            selection_.erase(std::remove(selection_.begin(), selection_.end(), step.entry),
+                             selection_.end());
+          } else if constexpr (std::is_same_v<Kind, harness::event::Clear>) {
+            selection_.clear();
+          }
+        },
+        event);
+  }
+
+  // The kept events after a start that sets all of that up again, with the
+  // commands renumbered as the shorter run numbers them.
+  Events Before(const Events& kept) const {
+    Events events;
+    const std::vector<int> live = check_.Commands().Numbers();
+    for (std::size_t index = 0; index < live.size(); ++index) {
+      events.push_back(harness::event::Create{});
+    }
+    if (active_) {
+      events.push_back(harness::event::Activate{*active_});
+    }
+    for (const harness::Fault& fault : Faults()) {
+      events.push_back(harness::event::InjectFault{fault});
+    }
+    if (!selection_.empty()) {
+      events.push_back(harness::event::Select{selection_});
+    }
+    for (harness::HostEvent event : kept) {
+      if (auto* end = std::get_if<harness::event::End>(&event); end != nullptr && end->command) {
+        const int number = *end->command;
+        const auto at = std::find(live.begin(), live.end(), number);
+        end->command = number > check_.Made()
+                           ? number - check_.Made() + static_cast<int>(live.size())
+                       : at == live.end() ? 0
+                                          : static_cast<int>(at - live.begin()) + 1;
+      }
+      events.push_back(event);
+    }
+    return harness::Feasible(events);
+  }
+
+ private:
+  std::vector<harness::Fault> Faults() const {
+    harness::ActiveFaults copy = check_.Faults();
+    return copy.HealAll();
+  }
+
+  harness::EventCheck check_;
+  std::optional<std::string> active_;
+  std::vector<std::string> selection_;
+};
+
+std::string StepName(const Events& events, long index) {
+  return index < static_cast<long>(events.size())
+             ? scenario::StepText(events[static_cast<std::size_t>(index)])
+             : std::string("ending the commands still live");
 }
 
 }  // namespace
 
-std::string FindDivergence(const WorldPlan& world, const std::vector<Step>& steps,
+std::string FindDivergence(const harness::Model& world, const Events& events,
                            const std::string& pluginPath, std::string& error) {
-  const std::optional<Divergence> divergence = Run(world, steps, pluginPath, error);
+  const Events feasible = harness::Feasible(events);
+  const std::optional<Divergence> divergence = RunAll(world, feasible, pluginPath, error);
   return divergence ? "at step " + std::to_string(divergence->step + 1) + " (" +
-                          StepName(steps, divergence->step) + "): " + divergence->what
+                          StepName(feasible, divergence->step) + "): " + divergence->what
                     : std::string();
 }
 
 int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& err) {
-  const WorldPlan world = MakeWorld(options.seed);
-  const std::vector<Step> steps = MakeSteps(options.seed, world, options.steps);
-  std::string error;
-  const std::optional<Divergence> divergence = Run(world, steps, options.pluginPath, error);
-  if (!error.empty()) {
-    err << "qelhost: " << error << "\n";
-    return 2;
+  const harness::Model world = MakeWorld(options.seed);
+  std::deque<harness::HostEvent> kept;
+  KeptStart keptStart;
+  std::optional<Divergence> divergence;
+  {
+    std::string error;
+    Run run(world, options.pluginPath, error);
+    if (!error.empty()) {
+      err << "qelhost: error: " << error << "\n";
+      return 2;
+    }
+    StepGenerator generator(options.seed, world);
+    for (long step = 0; step < options.steps && !divergence; ++step) {
+      kept.push_back(generator.Next());
+      if (kept.size() > std::max<std::size_t>(options.keptEvents, 1)) {
+        keptStart.Apply(kept.front());
+        kept.pop_front();
+      }
+      if (auto what = run.Step(kept.back())) {
+        divergence = Divergence{step, *what};
+      }
+    }
+    if (!divergence) {
+      if (auto what = run.End()) {
+        divergence = Divergence{options.steps, *what};
+      }
+    }
   }
   if (!divergence) {
     out << "validated " << options.steps << " steps from seed " << options.seed << " on "
-        << world.elementCount
+        << world.elements.size()
         << " elements: every host call, highlight and reference count agreed with the model, "
            "and every reference balanced at the end\n";
     return 0;
   }
-  out << "validation diverged: seed " << options.seed << ", step " << divergence->step + 1 << " of "
-      << steps.size() << " (" << StepName(steps, divergence->step) << ")\n  " << divergence->what
-      << "\n";
-  const std::vector<Step> shortened = Shorten(
-      world,
-      std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                           divergence->step + 1, steps.size()))),
-      options.pluginPath);
-  const std::optional<Divergence> again = Run(world, shortened, options.pluginPath, error);
-  out << "shortened to " << shortened.size() << " steps that still diverge";
+  const Events recent(kept.begin(), kept.end());
+  const bool atTeardown = divergence->step == options.steps;
+  out << "# validation diverged: seed " << options.seed << ", step " << divergence->step + 1
+      << " of " << options.steps << " ("
+      << (atTeardown ? std::string("ending the commands still live")
+                     : scenario::StepText(recent.back()))
+      << ")\n#   " << divergence->what << "\n";
+  // The run from its start, when it was kept whole; otherwise its latest
+  // events after a start that sets up what the earlier ones left.
+  const long made = atTeardown ? options.steps : divergence->step + 1;
+  const bool whole = made <= static_cast<long>(recent.size());
+  Events failing = recent;
+  if (!whole) {
+    failing = keptStart.Before(recent);
+    if (!Diverges(world, failing, options.pluginPath)) {
+      out << "# the last " << recent.size()
+          << " steps, after a start like theirs, do not diverge on their own: replay the seed "
+             "to see it\n";
+      return 1;
+    }
+  }
+  const Events shortened = Shorten(world, failing, options.pluginPath);
+  std::string error;
+  const std::optional<Divergence> again = RunAll(world, shortened, options.pluginPath, error);
+  out << "# shortened to " << shortened.size() << " steps that still diverge";
   if (again) {
-    out << " (at " << StepName(shortened, again->step) << ": " << again->what << ")";
+    out << " (at step " << again->step + 1 << ", " << StepName(shortened, again->step) << ": "
+        << again->what << ")";
   }
-  out << ":\n";
-  for (std::size_t index = 0; index < shortened.size(); ++index) {
-    out << "  " << index + 1 << ". " << Describe(shortened[index]) << "\n";
-  }
-  out << "world of seed " << options.seed << ":";
-  for (int element = 0; element < world.elementCount; ++element) {
-    out << "\n  " << ElementName(element) << " ->";
-    for (int associate : world.associates[static_cast<std::size_t>(element)]) {
-      out << " " << ElementName(associate);
-    }
-    if (world.pathless[static_cast<std::size_t>(element)]) {
-      out << " (no path)";
-    }
-  }
-  out << "\n";
+  out << ";\n# as a scenario, which qelhost runs as it stands:\n\n"
+      << scenario::ScenarioText(world, shortened);
   return 1;
 }
 

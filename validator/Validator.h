@@ -1,13 +1,15 @@
-// Randomized validation: long runs drawn from a seed, each step compared
-// with the reference model, and a failing run shortened before it is shown.
+// Randomized validation: long runs drawn from a seed, each event compared
+// with the reference model, and a failing run shortened and printed as a
+// scenario file that qelhost runs as it stands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "validator/ValidationStep.h"
+#include "harness/HostEvent.h"
 
 namespace validator {
 
@@ -15,13 +17,17 @@ struct ValidationOptions {
   std::uint64_t seed = 1;
   long steps = 10000;
   std::string pluginPath;
+  // How many of the latest events the run keeps for shortening a divergence;
+  // a run of any length takes the memory of these alone.
+  std::size_t keptEvents = 4096;
 };
 
-// Runs `steps` on a fresh load of the plug-in and on the model, then ends
-// every command still live. Empty when every step agreed and every reference
-// balanced; otherwise where and how they first differed. `error` is set when
-// the plug-in cannot be loaded.
-std::string FindDivergence(const WorldPlan& world, const std::vector<Step>& steps,
+// Runs the events that can happen where they stand on a fresh load of the
+// plug-in and on the model, then ends every command still live. Empty when
+// every step agreed and every reference balanced; otherwise where and how
+// they first differed. `error` is set when the plug-in cannot be loaded.
+std::string FindDivergence(const harness::Model& world,
+                           const std::vector<harness::HostEvent>& events,
                            const std::string& pluginPath, std::string& error);
 
 // 0 when every step agreed and every reference balanced at the end; 1 at the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "hostprog/ScenarioParser.h"
@@ -10,52 +11,12 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using scenario::FaultKind;
-using scenario::StepKind;
-
-std::string Joined(const std::vector<std::string>& items) {
-  std::string joined;
-  for (const std::string& item : items) {
-    joined += (joined.empty() ? "" : ",") + item;
-  }
-  return joined;
-}
-
-// One line per step: what the runner reads of it.
-std::string Describe(const scenario::Step& step) {
-  switch (step.kind) {
-    case StepKind::Activate:
-      return "activate [" + step.commandName + "]";
-    case StepKind::Deactivate:
-      return "deactivate";
-    case StepKind::Select:
-      return "select " + Joined(step.elements);
-    case StepKind::Add:
-      return "add " + Joined(step.elements);
-    case StepKind::Remove:
-      return "remove " + Joined(step.elements);
-    case StepKind::Clear:
-      return "clear";
-    case StepKind::Notify:
-      return "notify";
-    case StepKind::Create:
-      return "create " + std::to_string(step.command) + (step.withoutEditor ? " no-editor" : "");
-    case StepKind::End:
-      return "end " + std::to_string(step.command);
-    case StepKind::Fault:
-    case StepKind::Heal:
-      return std::string(step.kind == StepKind::Fault ? "fault " : "heal ") +
-             (step.allFaults ? "all"
-                             : std::string(scenario::FaultKeyword(step.fault.kind)) + " [" +
-                                   step.fault.element + "] " + std::to_string(step.fault.number));
-  }
-  return "?";
-}
 
 Lines Steps(const scenario::ParseResult& result) {
   Lines lines;
   for (const scenario::Step& step : result.scenario.steps) {
-    lines.push_back(Describe(step));
+    // As the validator writes it: the parsed event, with every default filled in.
+    lines.push_back(scenario::StepText(step.event));
   }
   return lines;
 }
@@ -69,6 +30,7 @@ element A B
 element C
 associates A -> B C
 associates B ->
+associates C -> null A null
 activate Select
 activate "Select "
 activate Select
@@ -99,6 +61,16 @@ create
 deactivate
 clear
 notify
+notify null
+notify forged
+notify foreign
+notify unpublished
+request-destruction 3
+identity meta-object
+identity meta-name
+identity kind-of "QEL Command"
+delete
+fault all-null C
 )";
 
 TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
@@ -107,46 +79,57 @@ TEST(ScenarioParser, ReadsEveryStepAndFaultAsWritten) {
   EXPECT_EQ(result.scenario.model.elements, (Lines{"A", "B", "C"}));
   EXPECT_EQ(result.scenario.model.associates.at("A"), (Lines{"B", "C"}));
   EXPECT_EQ(result.scenario.model.associates.at("B"), Lines{});
-  EXPECT_EQ(result.scenario.model.associates.count("C"), 0U);
+  EXPECT_EQ(result.scenario.model.associates.at("C"), (Lines{"null", "A", "null"}));
   // In order of first use, each once.
   EXPECT_EQ(result.scenario.commandNames, (Lines{"Select", "Select "}));
   EXPECT_EQ(Steps(result), (Lines{
-                               "activate [Select]",
-                               "activate [Select ]",
-                               "activate [Select]",
-                               "create 1",
-                               "select A,null,B",
+                               "activate Select",
+                               "activate \"Select \"",
+                               "activate Select",
+                               "create",
+                               "select A null B",
                                "add C",
                                "remove null",
-                               "fault allocation [] 0",
-                               "create 0",
-                               "heal allocation [] 0",
-                               "create 2 no-editor",
+                               "fault allocation",
+                               "create",
+                               "heal allocation",
+                               "create no-editor",
                                "end 1",
-                               "end 2",
-                               "fault creation [] 2",
+                               "end",
+                               "fault creation 2",
                                // After the last associate unless a position is given.
-                               "fault null-entry [A] 3",
-                               "fault null-entry [B] 1",
-                               "fault query [C] 0",
-                               "fault no-set [B] 0",
-                               "fault no-path [A] 0",
-                               "fault subscription [] 0",
-                               "fault no-editor [] 0",
-                               "fault no-selector [] 0",
-                               "fault no-selection-set [] 0",
-                               "fault no-highlight-set [] 0",
-                               "heal query [C] 0",
-                               "heal all",
-                               "create 3",
+                               "fault null-entry A 3",
+                               "fault null-entry B 1",
+                               "fault query C",
+                               "fault no-set B",
+                               "fault no-path A",
+                               "fault subscription",
+                               "fault no-editor",
+                               "fault no-selector",
+                               "fault no-selection-set",
+                               "fault no-highlight-set",
+                               "heal query C",
+                               "heal",
+                               "create",
                                "deactivate",
                                "clear",
                                "notify",
+                               "notify null",
+                               "notify forged",
+                               "notify foreign",
+                               "notify unpublished",
+                               "request-destruction 3",
+                               "identity meta-object",
+                               "identity meta-name",
+                               "identity kind-of \"QEL Command\"",
+                               "delete",
+                               "fault all-null C",
                            }));
   const scenario::Step& failedCreation = result.scenario.steps[8];
   EXPECT_EQ(failedCreation.text, "create");
+  EXPECT_TRUE(std::holds_alternative<harness::event::Create>(failedCreation.event));
   EXPECT_EQ(failedCreation.comment, "its allocation fails: no number taken");
-  EXPECT_EQ(failedCreation.where.line, 14);
+  EXPECT_EQ(failedCreation.where.line, 15);
   EXPECT_EQ(failedCreation.where.column, 1);
 }
 
@@ -185,11 +168,28 @@ TEST(ScenarioParser, QuotedCommandNamesReadBackAsTheyWere) {
     const scenario::ParseResult result = Parse(step + "\n");
     ASSERT_FALSE(result.error) << result.error->Text();
     ASSERT_EQ(result.scenario.steps.size(), 1U);
-    EXPECT_EQ(result.scenario.steps[0].commandName, name);
+    EXPECT_EQ(std::get<harness::event::Activate>(result.scenario.steps[0].event).command, name);
     EXPECT_EQ(result.scenario.steps[0].text, step);
   }
   EXPECT_EQ(scenario::QuotedIfNeeded("Select"), "Select");
   EXPECT_EQ(scenario::QuotedIfNeeded("say \"hi\""), "\"say \\\"hi\\\"\"");
+}
+
+// The validator prints its runs with StepText and ScenarioText: what they
+// write reads back as the same model and the same events.
+TEST(ScenarioParser, WrittenStepsReadBackAsTheSameEvents) {
+  const scenario::ParseResult result = Parse(EveryConstruct);
+  ASSERT_FALSE(result.error) << result.error->Text();
+  std::vector<harness::HostEvent> events;
+  for (const scenario::Step& step : result.scenario.steps) {
+    events.push_back(step.event);
+  }
+  const std::string written = scenario::ScenarioText(result.scenario.model, events);
+  const scenario::ParseResult again = Parse(written);
+  ASSERT_FALSE(again.error) << again.error->Text() << "\n" << written;
+  EXPECT_EQ(again.scenario.model.elements, result.scenario.model.elements);
+  EXPECT_EQ(again.scenario.model.associates, result.scenario.model.associates);
+  EXPECT_EQ(Steps(again), Steps(result));
 }
 
 // Nothing of a scenario with an error is to be run.

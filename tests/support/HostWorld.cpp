@@ -1,5 +1,8 @@
 #include "HostWorld.h"
 
+#include "harness/HighlightLine.h"
+#include "harness/Labels.h"
+#include "harness/PluginUnderTest.h"
 #include "standin/CurrentEditor.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Journal.h"
@@ -12,46 +15,45 @@ namespace testsupport {
 std::string PluginPath() { return loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME; }
 
 std::string CommandLabel(int number) {
-  return "QELPrtTRCrossHighlightCmd#" + std::to_string(number);
+  return std::string(harness::labels::CrossHighlightCommand) + "#" + std::to_string(number);
 }
 
 void HostWorld::SetUp() {
   standin::Reset();
   standin::FactoryDictionary::Clear();
   std::string error;
-  plugin = loader::PluginLibrary::Load(PluginPath(), error);
-  ASSERT_NE(plugin, nullptr) << error;
+  std::unique_ptr<harness::PluginUnderTest> loaded =
+      harness::PluginUnderTest::Load(PluginPath(), error);
+  ASSERT_NE(loaded, nullptr) << error;
+  plugin = loaded->ReleaseLibrary();
 
-  editor = new standin::Editor("editor");
-  selection = new standin::SelectionSet("selection");
-  highlight = new standin::HighlightSet("highlight");
-  selector = new standin::CommandSelector("selector");
-  selectCommand = new QELCommand("Select", QELCommandModeExclusive);
-  standin::ObjectRegistry::SetLabel(selectCommand, "Select");
-  otherCommand = new QELCommand("Measure", QELCommandModeExclusive);
-  standin::ObjectRegistry::SetLabel(otherCommand, "Measure");
-  world_ = {editor, selection, highlight, selector, selectCommand, otherCommand};
-
-  editor->SetSelectionSet(selection);
-  editor->SetHighlightSet(highlight);
-  editor->SetSelector(selector);
+  world_ = std::make_unique<harness::EditorWorld>(
+      std::vector<std::string>{harness::labels::SelectCommand, harness::labels::OtherCommand});
+  editor = &world_->Editor();
+  selection = &world_->Selection();
+  highlight = &world_->Highlight();
+  selector = &world_->Selector();
+  selectCommand = world_->Command(harness::labels::SelectCommand);
+  otherCommand = world_->Command(harness::labels::OtherCommand);
   selector->SetActivatedCommand(selectCommand);
   standin::SetCurrentEditor(editor);
 
-  associations = std::make_shared<standin::AssociationTable>();
-  standin::AssociativeHighlight::Register(associations);
+  service_ = std::make_unique<harness::AssociationService>();
+  associations = service_->SharedTable();
 }
 
 void HostWorld::TearDown() {
-  // Every world object is back to the one reference its maker holds.
-  for (QELBaseUnknown* object : world_) {
-    EXPECT_EQ(standin::ObjectRegistry::ReferenceCount(object), 1) << standin::Describe(object);
+  if (world_) {
+    // Every world object is back to the one reference its maker holds.
+    for (QELBaseUnknown* object : world_->Objects()) {
+      EXPECT_EQ(standin::ObjectRegistry::ReferenceCount(object), 1) << standin::Describe(object);
+    }
   }
   EXPECT_EQ(standin::Violations::Take(), std::vector<std::string>{});
   standin::Reset();
-  for (QELBaseUnknown* object : world_) {
-    object->Release();
-  }
+  associations.reset();
+  service_.reset();
+  world_.reset();
   EXPECT_EQ(standin::ObjectRegistry::LiveObjects().size(), 0U)
       << "objects left alive after the test";
   if (plugin) {
@@ -61,19 +63,15 @@ void HostWorld::TearDown() {
 }
 
 QELBaseUnknown* HostWorld::CreateCommand() {
-  void* entry = standin::FactoryDictionary::Find("QELPrtTRCrossHighlightCmd");
-  EXPECT_NE(entry, nullptr);
-  return entry == nullptr ? nullptr : reinterpret_cast<standin::CreationFunction>(entry)();
+  EXPECT_NE(standin::FactoryDictionary::Find(harness::PluginUnderTest::EntryName), nullptr);
+  return harness::PluginUnderTest::CreateThroughEntry();
 }
 
 void HostWorld::RequestDelayedDestruction(QELBaseUnknown* command) {
-  static_cast<QELCommand*>(command)->RequestDelayedDestruction();
+  harness::PluginUnderTest::RequestDelayedDestruction(command);
 }
 
-void HostWorld::EndCommand(QELBaseUnknown* command) {
-  RequestDelayedDestruction(command);
-  delete command;
-}
+void HostWorld::EndCommand(QELBaseUnknown* command) { harness::PluginUnderTest::End(command); }
 
 std::vector<std::string> JournalOf(const std::function<void()>& step) {
   standin::Journal::Start();
@@ -83,32 +81,23 @@ std::vector<std::string> JournalOf(const std::function<void()>& step) {
 }
 
 standin::ModelElement* HostWorld::Element(const std::string& name) {
-  auto [position, inserted] = elements_.try_emplace(name, nullptr);
-  if (inserted) {
-    position->second = new standin::ModelElement(name);
-    world_.push_back(position->second);
-  }
-  return position->second;
+  return world_->AddElement(name);
 }
 
 std::vector<QELBaseUnknown*> HostWorld::Elements(const std::vector<std::string>& names) {
   std::vector<QELBaseUnknown*> objects;
   for (const std::string& name : names) {
-    objects.push_back(name == "null" ? nullptr : Element(name));
+    objects.push_back(world_->AddElement(name));
   }
   return objects;
 }
 
 void HostWorld::Associate(const std::string& name, const std::vector<std::string>& associates) {
-  associations->associates[Element(name)] = Elements(associates);
+  service_->SetAssociates(Element(name), Elements(associates));
 }
 
 std::vector<std::string> HostWorld::Highlighted() const {
-  std::vector<std::string> lines;
-  for (const auto& [object, count] : highlight->Entries()) {
-    lines.push_back(standin::Describe(object) + " x" + std::to_string(count));
-  }
-  return lines;
+  return harness::HighlightLines(*highlight);
 }
 
 }  // namespace testsupport

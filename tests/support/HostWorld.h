@@ -1,17 +1,19 @@
-// A small editor world on the stand-in host, with the plug-in freshly loaded:
-// an editor with a selection set, a highlight set and a command selector
-// whose active command is "Select", and model elements made on demand.
+// A small editor world on the stand-in host, with the plug-in freshly loaded
+// and checked as the host checks it: the harness's editor world, with
+// "Select" active, and model elements made on demand. What is the fixture's
+// own is the checks at the end of each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "QELCommand.h"
+#include "harness/AssociationService.h"
+#include "harness/EditorWorld.h"
 #include "loader/PluginLibrary.h"
 #include "standin/AssociativeHighlight.h"
 #include "standin/CommandSelector.h"
@@ -57,11 +59,12 @@ class HostWorld : public ::testing::Test {
   standin::CommandSelector* selector = nullptr;
   QELCommand* selectCommand = nullptr;
   QELCommand* otherCommand = nullptr;
+  // What the associative-highlight service answers from.
   std::shared_ptr<standin::AssociationTable> associations;
 
  private:
-  std::map<std::string, standin::ModelElement*> elements_;
-  std::vector<QELBaseUnknown*> world_;
+  std::unique_ptr<harness::EditorWorld> world_;
+  std::unique_ptr<harness::AssociationService> service_;
 };
 
 }  // namespace testsupport

@@ -1,31 +1,33 @@
-#include "hostprog/EditorWorld.h"
+#include "harness/EditorWorld.h"
 
-#include "hostprog/ScenarioParser.h"
+#include "harness/HostEvent.h"
 #include "standin/ObjectRegistry.h"
 
-namespace hostprog {
+namespace harness {
 
-EditorWorld::EditorWorld(const scenario::Scenario& scenario)
-    : editor_(new standin::Editor("editor")),
-      selection_(new standin::SelectionSet("selection")),
-      highlight_(new standin::HighlightSet("highlight")),
-      selector_(new standin::CommandSelector("selector")) {
+EditorWorld::EditorWorld(const std::vector<std::string>& commandNames,
+                         const std::vector<std::string>& elements, const CommandLabel& label)
+    : editor_(new standin::Editor(labels::Editor)),
+      selection_(new standin::SelectionSet(labels::Selection)),
+      highlight_(new standin::HighlightSet(labels::Highlight)),
+      selector_(new standin::CommandSelector(labels::Selector)) {
   made_ = {editor_, selection_, highlight_, selector_};
   editor_->SetSelectionSet(selection_);
   editor_->SetHighlightSet(highlight_);
   editor_->SetSelector(selector_);
-  for (const std::string& name : scenario.commandNames) {
+  for (const std::string& name : commandNames) {
+    if (commands_.count(name) != 0) {
+      continue;
+    }
     auto* command = new QELCommand(QELString(name.c_str()), QELCommandModeExclusive);
-    // Quoted when needed, so that an empty or blank name still reads in a call.
-    standin::ObjectRegistry::SetLabel(command, scenario::QuotedIfNeeded(name));
+    standin::ObjectRegistry::SetLabel(command, label ? label(name) : name);
     commands_[name] = command;
     made_.push_back(command);
   }
-  for (const std::string& name : scenario.model.elements) {
-    auto* element = new standin::ModelElement(name);
-    elements_[name] = element;
-    names_[element] = name;
-    made_.push_back(element);
+  elements_.reserve(elements.size());
+  names_.reserve(elements.size());
+  for (const std::string& name : elements) {
+    AddElement(name);
   }
 }
 
@@ -45,6 +47,19 @@ standin::ModelElement* EditorWorld::Element(const std::string& name) const {
   return found == elements_.end() ? nullptr : found->second;
 }
 
+standin::ModelElement* EditorWorld::AddElement(const std::string& name) {
+  if (name == NullName) {
+    return nullptr;
+  }
+  auto [position, inserted] = elements_.try_emplace(name, nullptr);
+  if (inserted) {
+    position->second = new standin::ModelElement(name);
+    names_[position->second] = name;
+    made_.push_back(position->second);
+  }
+  return position->second;
+}
+
 std::vector<QELBaseUnknown*> EditorWorld::Elements(const std::vector<std::string>& names) const {
   std::vector<QELBaseUnknown*> elements;
   elements.reserve(names.size());
@@ -59,4 +74,4 @@ std::string EditorWorld::NameOf(const QELBaseUnknown* object) const {
   return found == names_.end() ? std::string() : found->second;
 }
 
-}  // namespace hostprog
+}  // namespace harness

@@ -1,9 +1,11 @@
-#include "hostprog/PluginHost.h"
+#include "harness/PluginUnderTest.h"
 
 #include <string>
 #include <vector>
 
-namespace hostprog {
+#include "standin/FactoryDictionary.h"
+
+namespace harness {
 namespace {
 
 // A bare file name is taken from the current folder, not looked up along the
@@ -22,7 +24,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-std::unique_ptr<PluginHost> PluginHost::Load(const std::string& path, std::string& error) {
+std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
+                                                       std::string& error) {
   const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
@@ -52,15 +55,21 @@ std::unique_ptr<PluginHost> PluginHost::Load(const std::string& path, std::strin
             " when it was loaded";
     return nullptr;
   }
-  return std::unique_ptr<PluginHost>(
-      new PluginHost(std::move(library), reinterpret_cast<standin::CreationFunction>(entry)));
+  return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library)));
 }
 
-QELBaseUnknown* PluginHost::CreateCommand() const { return entry_(); }
+QELBaseUnknown* PluginUnderTest::CreateThroughEntry() {
+  void* entry = standin::FactoryDictionary::Find(EntryName);
+  return entry == nullptr ? nullptr : reinterpret_cast<standin::CreationFunction>(entry)();
+}
 
-void PluginHost::EndCommand(QELCommand* command) {
-  command->RequestDelayedDestruction();
+void PluginUnderTest::RequestDelayedDestruction(QELBaseUnknown* command) {
+  static_cast<QELCommand*>(command)->RequestDelayedDestruction();
+}
+
+void PluginUnderTest::End(QELBaseUnknown* command) {
+  RequestDelayedDestruction(command);
   delete command;
 }
 
-}  // namespace hostprog
+}  // namespace harness

@@ -1,0 +1,65 @@
+// The editor that the plug-in runs in, on the stand-in host: its selection
+// set, highlight set and command selector, the commands that can be made
+// active, and the model's elements. Each is made before a run, so that making
+// them stays out of every step's calls, and each is given back at the end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "QELCommand.h"
+#include "harness/Labels.h"
+#include "standin/CommandSelector.h"
+#include "standin/Editor.h"
+#include "standin/HighlightSet.h"
+#include "standin/ModelElement.h"
+#include "standin/SelectionSet.h"
+
+namespace harness {
+
+class EditorWorld {
+ public:
+  // The label a command object shows for its name.
+  using CommandLabel = std::function<std::string(const std::string&)>;
+
+  // The editor with both sets and its selector, no command active, the commands
+  // of `commandNames` and the elements of `elements`.
+  explicit EditorWorld(const std::vector<std::string>& commandNames = {},
+                       const std::vector<std::string>& elements = {},
+                       const CommandLabel& label = CommandLabel());
+  EditorWorld(const EditorWorld&) = delete;
+  EditorWorld& operator=(const EditorWorld&) = delete;
+  ~EditorWorld();
+
+  standin::Editor& Editor() const { return *editor_; }
+  standin::SelectionSet& Selection() const { return *selection_; }
+  standin::HighlightSet& Highlight() const { return *highlight_; }
+  standin::CommandSelector& Selector() const { return *selector_; }
+
+  // The command of that name; null for a name the world was not made with.
+  QELCommand* Command(const std::string& name) const;
+  // Null for NullName or a name the world has no element of.
+  standin::ModelElement* Element(const std::string& name) const;
+  // Makes the element when the world has none of that name yet.
+  standin::ModelElement* AddElement(const std::string& name);
+  std::vector<QELBaseUnknown*> Elements(const std::vector<std::string>& names) const;
+  // The model's name for an element; empty for anything else.
+  std::string NameOf(const QELBaseUnknown* object) const;
+
+  // Every object the world made, in the order made.
+  const std::vector<QELBaseUnknown*>& Objects() const { return made_; }
+
+ private:
+  standin::Editor* editor_;
+  standin::SelectionSet* selection_;
+  standin::HighlightSet* highlight_;
+  standin::CommandSelector* selector_;
+  std::unordered_map<std::string, QELCommand*> commands_;
+  std::unordered_map<std::string, standin::ModelElement*> elements_;
+  std::unordered_map<const QELBaseUnknown*, std::string> names_;
+  std::vector<QELBaseUnknown*> made_;
+};
+
+}  // namespace harness

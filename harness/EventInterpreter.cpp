@@ -1,0 +1,298 @@
+#include "harness/EventInterpreter.h"
+
+#include <type_traits>
+
+#include "QELCSOChangeNotification.h"
+#include "QELMetaClass.h"
+#include "standin/Allocator.h"
+#include "standin/CurrentEditor.h"
+#include "standin/ForgedNotification.h"
+#include "standin/Journal.h"
+#include "standin/ObjectRegistry.h"
+#include "standin/QELCallbackManager.h"
+
+namespace harness {
+namespace {
+const char* const ChangeEvent = "QELCSOChangeNotification";
+}  // namespace
+
+EventInterpreter::EventInterpreter(EditorWorld& world, AssociationService& service,
+                                   const PluginUnderTest& plugin, const Model& model)
+    : world_(world), service_(service), plugin_(plugin) {
+  for (const auto& [element, associates] : model.associates) {
+    service_.SetAssociates(world_.Element(element), world_.Elements(associates));
+  }
+  standin::SetCurrentEditor(&world_.Editor());
+}
+
+EventInterpreter::~EventInterpreter() {
+  standin::SetCurrentEditor(nullptr);
+  QELCallbackManager::Instance().RefuseSubscriptions(false);
+}
+
+template <typename Calls>
+void EventInterpreter::HostFacing(StepRecord& record, Calls calls) {
+  if (journal_) {
+    standin::Journal::Start();
+  }
+  calls();
+  if (journal_) {
+    standin::Journal::Stop();
+    std::vector<std::string> made = standin::Journal::Take();
+    record.calls.insert(record.calls.end(), made.begin(), made.end());
+  }
+}
+
+void EventInterpreter::Note(StepRecord& record, const char* key, const std::string& value) {
+  record.notes.emplace_back(key, value);
+}
+
+StepRecord EventInterpreter::Apply(const HostEvent& event) {
+  ++stepNumber_;
+  service_.StartStep();
+  StepRecord record;
+  standin::SelectionSet& selection = world_.Selection();
+  std::visit(
+      [&](const auto& step) {
+        using Step = std::decay_t<decltype(step)>;
+        if constexpr (std::is_same_v<Step, event::Activate>) {
+          world_.Selector().SetActivatedCommand(world_.Command(step.command));
+        } else if constexpr (std::is_same_v<Step, event::Deactivate>) {
+          world_.Selector().SetActivatedCommand(nullptr);
+        } else if constexpr (std::is_same_v<Step, event::Select>) {
+          std::vector<QELBaseUnknown*> entries = world_.Elements(step.entries);
+          HostFacing(record, [&] { selection.Replace(std::move(entries)); });
+        } else if constexpr (std::is_same_v<Step, event::Add>) {
+          HostFacing(record, [&] { selection.Add(world_.Element(step.entry)); });
+        } else if constexpr (std::is_same_v<Step, event::Remove>) {
+          HostFacing(record, [&] { selection.Remove(world_.Element(step.entry)); });
+        } else if constexpr (std::is_same_v<Step, event::Clear>) {
+          HostFacing(record, [&] { selection.Clear(); });
+        } else if constexpr (std::is_same_v<Step, event::Notify>) {
+          Notify(step.kind, record);
+        } else if constexpr (std::is_same_v<Step, event::Create>) {
+          Create(step, record);
+        } else if constexpr (std::is_same_v<Step, event::End>) {
+          End(step, record);
+        } else if constexpr (std::is_same_v<Step, event::Identity>) {
+          Identity(step, record);
+        } else if constexpr (std::is_same_v<Step, event::InjectFault>) {
+          SetFault(step.fault, true);
+        } else if constexpr (std::is_same_v<Step, event::Heal>) {
+          if (step.fault) {
+            SetFault(*step.fault, false);
+          } else {
+            for (const Fault& fault : faults_.HealAll()) {
+              SetFault(fault, false);
+            }
+          }
+        }
+      },
+      event);
+  return record;
+}
+
+StepRecord EventInterpreter::EndAll() {
+  StepRecord record;
+  const std::vector<QELBaseUnknown*> live = live_.TakeAll();
+  HostFacing(record, [&] {
+    for (QELBaseUnknown* command : live) {
+      if (command != nullptr) {
+        Note(record, "ended", standin::Describe(command));
+        PluginUnderTest::End(command);
+      }
+    }
+  });
+  return record;
+}
+
+void EventInterpreter::Notify(event::Notification kind, StepRecord& record) {
+  standin::SelectionSet& selection = world_.Selection();
+  QELCallbackManager& events = QELCallbackManager::Instance();
+  switch (kind) {
+    case event::Notification::Change:
+      HostFacing(record, [&] { selection.Publish(); });
+      break;
+    case event::Notification::Null:
+      HostFacing(record, [&] { events.Publish(&selection, ChangeEvent, nullptr); });
+      break;
+    case event::Notification::Forged:
+    case event::Notification::Foreign: {
+      // Made and given back outside the journal: the host's own doing.
+      auto* forged =
+          new standin::ForgedNotification("forged", kind == event::Notification::Forged ? 1 : 0);
+      HostFacing(record, [&] { events.Publish(&selection, ChangeEvent, forged); });
+      forged->Release();
+      break;
+    }
+    case event::Notification::Unpublished: {
+      auto* loose = new QELCSOChangeNotification();
+      standin::ObjectRegistry::SetLabel(loose, "loose");
+      HostFacing(record, [&] { events.Publish(nullptr, ChangeEvent, loose); });
+      loose->Release();
+      break;
+    }
+  }
+}
+
+void EventInterpreter::Create(const event::Create& create, StepRecord& record) {
+  const bool allocationFails = faults_.IsActive(FaultKind::Allocation);
+  // A creation whose allocation fails takes no number.
+  const int number = allocationFails ? 0 : ++numbered_;
+  if (create.withoutEditor) {
+    standin::SetCurrentEditor(nullptr);
+  }
+  if (allocationFails) {
+    standin::Allocator::FailNext(1);
+  }
+  QELBaseUnknown* made = nullptr;
+  bool isCommand = false;
+  HostFacing(record, [&] {
+    made = plugin_.Create();
+    standin::Allocator::FailNext(0);
+    // The host treats only a command as a command.
+    isCommand = made != nullptr && made->IsAKindOf("QELCommand") != 0;
+    if (made == nullptr) {
+      Note(record, "made", "nothing: the creation function gave null");
+    } else if (!isCommand) {
+      Note(record, "made", std::string("a ") + made->GetMetaName() + ", not a QELCommand");
+      made->Release();
+    }
+  });
+  standin::SetCurrentEditor(faults_.IsActive(FaultKind::NoEditor) ? nullptr : &world_.Editor());
+
+  if (made == nullptr && number != 0) {
+    problems_.push_back(Where() + "the creation function gave null without an allocation fault");
+  } else if (made != nullptr && !isCommand) {
+    problems_.push_back(Where() + "the creation function made something other than a QELCommand");
+  } else if (isCommand) {
+    Note(record, "made", standin::Describe(made));
+    if (number == 0) {
+      problems_.push_back(Where() +
+                          "the creation function made a command although its allocation "
+                          "failed");
+    }
+  }
+  // A numbered creation that gave no command stays a number that ends nothing.
+  if (isCommand || number != 0) {
+    live_.Add(number, isCommand ? made : nullptr);
+  }
+}
+
+QELBaseUnknown* EventInterpreter::LiveCommand(int number, const char* key, const char* task,
+                                              StepRecord& record) {
+  QELBaseUnknown** found = live_.Find(number);
+  if (found != nullptr && *found != nullptr) {
+    return *found;
+  }
+  const std::string command = "command " + std::to_string(number);
+  Note(record, key, "nothing: " + command + " was never made");
+  problems_.push_back(Where() + command + " was never made, so it cannot " + task);
+  live_.Remove(number);
+  return nullptr;
+}
+
+void EventInterpreter::End(const event::End& end, StepRecord& record) {
+  const int number = end.command.value_or(live_.Latest());
+  const bool requestOnly = end.how == event::Ending::RequestOnly;
+  const char* const key = requestOnly                            ? "requested"
+                          : end.how == event::Ending::DeleteOnly ? "deleted"
+                                                                 : "ended";
+  QELBaseUnknown* command = LiveCommand(number, key, "end", record);
+  if (command == nullptr) {
+    return;
+  }
+  Note(record, key, (requestOnly ? "delayed destruction of " : "") + standin::Describe(command));
+  if (!requestOnly) {
+    live_.Remove(number);
+  }
+  HostFacing(record, [&] {
+    if (end.how != event::Ending::DeleteOnly) {
+      PluginUnderTest::RequestDelayedDestruction(command);
+    }
+    if (!requestOnly) {
+      PluginUnderTest::Delete(command);
+    }
+  });
+}
+
+void EventInterpreter::Identity(const event::Identity& identity, StepRecord& record) {
+  QELBaseUnknown* command =
+      LiveCommand(live_.Latest(), "result", "answer a class-identity call", record);
+  if (command == nullptr) {
+    return;
+  }
+  std::string result;
+  HostFacing(record, [&] {
+    switch (identity.call) {
+      case event::IdentityCall::MetaObject:
+        result = standin::Describe(command->GetMetaObject());
+        break;
+      case event::IdentityCall::MetaName: {
+        const char* name = command->GetMetaName();
+        result = name == nullptr ? NullName : name;
+        break;
+      }
+      case event::IdentityCall::KindOf:
+        result = command->IsAKindOf(identity.className.c_str()) != 0 ? "1" : "0";
+        break;
+    }
+  });
+  Note(record, "result", result);
+}
+
+void EventInterpreter::SetFault(const Fault& fault, bool active) {
+  if (active) {
+    faults_.Inject(fault);
+  } else {
+    faults_.Heal(fault);
+  }
+  standin::Editor& editor = world_.Editor();
+  switch (fault.kind) {
+    case FaultKind::Allocation:
+      // Looked up at each creation.
+      break;
+    case FaultKind::Subscription:
+      QELCallbackManager::Instance().RefuseSubscriptions(active);
+      break;
+    case FaultKind::Creation:
+      service_.FailCreations(active ? fault.number : -1);
+      break;
+    case FaultKind::Query:
+    case FaultKind::NoSet:
+    case FaultKind::NullEntry:
+    case FaultKind::AllNull:
+      SetAnswerFaults(fault.element);
+      break;
+    case FaultKind::NoPath:
+      if (standin::ModelElement* element = world_.Element(fault.element)) {
+        element->SetHasPath(!active);
+      }
+      break;
+    case FaultKind::NoEditor:
+      standin::SetCurrentEditor(active ? nullptr : &editor);
+      break;
+    case FaultKind::NoSelector:
+      editor.SetSelector(active ? nullptr : &world_.Selector());
+      break;
+    case FaultKind::NoSelectionSet:
+      editor.SetSelectionSet(active ? nullptr : &world_.Selection());
+      break;
+    case FaultKind::NoHighlightSet:
+      editor.SetHighlightSet(active ? nullptr : &world_.Highlight());
+      break;
+  }
+}
+
+void EventInterpreter::SetAnswerFaults(const std::string& element) {
+  AnswerFaults faults;
+  faults.queryFails = faults_.IsActive(FaultKind::Query, element);
+  faults.noSet = faults_.IsActive(FaultKind::NoSet, element);
+  faults.allNull = faults_.IsActive(FaultKind::AllNull, element);
+  if (const Fault* nullEntry = faults_.Find(FaultKind::NullEntry, element)) {
+    faults.nullEntryAt = nullEntry->number;
+  }
+  service_.SetAnswerFaults(world_.Element(element), faults);
+}
+
+}  // namespace harness

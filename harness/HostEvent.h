@@ -1,0 +1,146 @@
+// The host events and faults that every driver of the plug-in speaks: the
+// scenario parser makes them from text, the step generator and the fuzzer
+// draw them, the interpreter carries them out on the editor world and the
+// reference model predicts what each must do. A new fault is one FaultKind,
+// one row of the fault table (HostEvent.cpp), one case in the interpreter
+// and one in the model.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace harness {
+
+// Stands for a null entry wherever elements are listed; no element takes this name.
+inline constexpr const char* NullName = "null";
+
+// The model elements and what the associative-highlight service gives for each.
+struct Model {
+  // In the order declared.
+  std::vector<std::string> elements;
+  // In order, NullName for a null entry. An element not listed has none.
+  std::map<std::string, std::vector<std::string>> associates;
+};
+
+enum class FaultKind {
+  Allocation,      // the command's allocation gives null
+  Subscription,    // the event service refuses subscriptions
+  Creation,        // component creation fails
+  Query,           // the query for an element fails
+  NoSet,           // the query for an element succeeds without a set
+  NullEntry,       // the answer for an element holds a null entry
+  AllNull,         // every entry of the answer for an element is null
+  NoPath,          // an element has no path element
+  NoEditor,        // there is no current editor
+  NoSelector,      // the editor has no command selector
+  NoSelectionSet,  // the editor has no selection set
+  NoHighlightSet,  // the editor has no highlight set
+};
+
+struct Fault {
+  FaultKind kind = FaultKind::Allocation;
+  // For the faults of one element; empty otherwise.
+  std::string element;
+  // Creation: which creation of each step fails, from 1; 0 for every one.
+  // NullEntry: the null entry's position in the answer, from 1.
+  int number = 0;
+
+  // Faults are told apart by kind and element: one of each can be active.
+  bool SameAs(const Fault& other) const { return kind == other.kind && element == other.element; }
+};
+
+// How a fault is written: its keyword, whether an element follows, and
+// whether a number may follow that.
+struct FaultSyntax {
+  const char* keyword;
+  FaultKind kind;
+  bool takesElement;
+  bool takesNumber;
+  // The line of `qelhost --help` after the keyword's column.
+  const char* usage;
+  const char* help;
+};
+
+const std::vector<FaultSyntax>& FaultTable();
+const FaultSyntax& SyntaxOf(FaultKind kind);
+// "null-entry Pad.1": the keyword, and the element where there is one.
+std::string FaultName(const Fault& fault);
+
+namespace event {
+
+// Makes the command of this name the active one.
+struct Activate {
+  std::string command;
+};
+// Leaves no command active.
+struct Deactivate {};
+// Replaces the selection; NullName for a null entry.
+struct Select {
+  std::vector<std::string> entries;
+};
+// Adds one entry to the selection.
+struct Add {
+  std::string entry;
+};
+// Takes every occurrence of an entry out of the selection.
+struct Remove {
+  std::string entry;
+};
+// Empties the selection.
+struct Clear {};
+
+enum class Notification {
+  Change,       // a change notification from the selection, the selection unchanged
+  Null,         // a null notification from the selection
+  Forged,       // of another class, whose kind test says it is a change notification
+  Foreign,      // of another class, whose kind test says it is not
+  Unpublished,  // a real change notification from no publisher
+};
+struct Notify {
+  Notification kind = Notification::Change;
+};
+
+// Creates a cross-highlight command through its factory entry.
+struct Create {
+  // Made while there is no current editor.
+  bool withoutEditor = false;
+};
+
+enum class Ending {
+  Full,         // RequestDelayedDestruction, then deletion, as the host ends a command
+  RequestOnly,  // RequestDelayedDestruction alone: the command stays until deleted
+  DeleteOnly,   // deletion alone
+};
+struct End {
+  // The command's number; none for the latest one still live.
+  std::optional<int> command;
+  Ending how = Ending::Full;
+};
+
+enum class IdentityCall { MetaObject, MetaName, KindOf };
+// A class-identity call on the latest command still live.
+struct Identity {
+  IdentityCall call = IdentityCall::MetaObject;
+  // KindOf: the class asked about.
+  std::string className;
+};
+
+// The fault holds from the next event on, until healed.
+struct InjectFault {
+  Fault fault;
+};
+// Ends the fault, or every fault when none is named.
+struct Heal {
+  std::optional<Fault> fault;
+};
+
+}  // namespace event
+
+using HostEvent = std::variant<event::Activate, event::Deactivate, event::Select, event::Add,
+                               event::Remove, event::Clear, event::Notify, event::Create,
+                               event::End, event::Identity, event::InjectFault, event::Heal>;
+
+}  // namespace harness

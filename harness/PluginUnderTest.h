@@ -1,0 +1,46 @@
+// The plug-in as the host sees it: loaded through the operating system's
+// loader, checked for its two exports and for the factory entry its loading
+// makes, then the maker of its commands through that entry; and the host's
+// way of ending a command.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "QELCommand.h"
+#include "loader/PluginLibrary.h"
+
+namespace harness {
+
+class PluginUnderTest {
+ public:
+  static constexpr const char* EntryName = "QELPrtTRCrossHighlightCmd";
+  static constexpr const char* CreationExport = "fctCreateQELPrtTRCrossHighlightCmd";
+  static constexpr const char* MarkerExport = "ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight";
+
+  // Null, with what is wrong in `error`, when the file is not a plug-in that
+  // this host can use. A bare file name means the file in the current folder.
+  static std::unique_ptr<PluginUnderTest> Load(const std::string& path, std::string& error);
+
+  // Through the factory-dictionary entry, as the host does; null when the
+  // creation gives nothing.
+  QELBaseUnknown* Create() const { return CreateThroughEntry(); }
+  // The same for a plug-in loaded otherwise; null also when there is no entry.
+  static QELBaseUnknown* CreateThroughEntry();
+  // The loaded file, for a user that unloads and loads it itself.
+  std::unique_ptr<loader::PluginLibrary> ReleaseLibrary() { return std::move(library_); }
+
+  // As the host ends a command: RequestDelayedDestruction, then deletion.
+  static void End(QELBaseUnknown* command);
+  static void RequestDelayedDestruction(QELBaseUnknown* command);
+  static void Delete(QELBaseUnknown* command) { delete command; }
+
+ private:
+  explicit PluginUnderTest(std::unique_ptr<loader::PluginLibrary> library)
+      : library_(std::move(library)) {}
+
+  std::unique_ptr<loader::PluginLibrary> library_;
+};
+
+}  // namespace harness
