@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "hostprog/ChildProcess.h"
+
 namespace hostprog {
 namespace {
 
@@ -23,6 +25,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 std::unique_ptr<PluginHost> PluginHost::Load(const std::string& path, std::string& error) {
+  ReportPhase("while loading the plug-in");
   const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
@@ -54,6 +57,12 @@ std::unique_ptr<PluginHost> PluginHost::Load(const std::string& path, std::strin
   }
   return std::unique_ptr<PluginHost>(
       new PluginHost(std::move(library), reinterpret_cast<standin::CreationFunction>(entry)));
+}
+
+PluginHost::~PluginHost() {
+  // Unloading runs the plug-in's own teardown.
+  ReportPhase("in teardown, after the last step");
+  library_.reset();
 }
 
 QELBaseUnknown* PluginHost::CreateCommand() const { return entry_(); }

@@ -21,6 +21,10 @@ class PluginHost {
   // Null, with what is wrong in `error`, when the file is not a plug-in
   // that this host can use.
   static std::unique_ptr<PluginHost> Load(const std::string& path, std::string& error);
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
+  // Unloads the plug-in.
+  ~PluginHost();
 
   // Through the factory-dictionary entry, as the host does; null when the
   // creation gives nothing.

@@ -1,5 +1,6 @@
 #include "hostprog/Transcript.h"
 
+#include "hostprog/ChildProcess.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {
@@ -47,9 +48,16 @@ void Transcript::Step(int number, const scenario::Step& step) {
     out_ << "  # " << step.comment;
   }
   out_ << "\n";
+  // Out before the step runs, so that a plug-in that dies in it leaves it shown.
+  out_.flush();
+  ReportPhase("in step " + std::to_string(number) + " (" + step.text + ")");
 }
 
-void Transcript::EndOfRun() { out_ << "\nend of run\n"; }
+void Transcript::EndOfRun() {
+  out_ << "\nend of run\n";
+  out_.flush();
+  ReportPhase("in teardown, after the last step");
+}
 
 void Transcript::Calls(const std::vector<std::string>& calls) {
   for (const std::string& call : calls) {
