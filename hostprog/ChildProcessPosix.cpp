@@ -52,8 +52,7 @@ std::string ReadLastLine(int descriptor) {
       return last;
     }
     pending.append(buffer, static_cast<std::size_t>(count));
-    for (std::size_t end = pending.find('\n'); end != std::string::npos;
-         end = pending.find('\n')) {
+    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
       last = pending.substr(0, end);
       pending.erase(0, end + 1);
     }
@@ -90,8 +89,8 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildOutcome& outcome
     fcntl(ends[1], F_SETFD, 0);
     setenv(ChannelVariable, channel.c_str(), 1);
     execv("/proc/self/exe", argv.data());
-    const std::string message =
-        std::string("qelhost: error: cannot start the child process: ") + std::strerror(errno) + "\n";
+    const std::string message = std::string("qelhost: error: cannot start the child process: ") +
+                                std::strerror(errno) + "\n";
     WriteAll(STDERR_FILENO, message);
     _exit(127);
   }
@@ -114,8 +113,8 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildOutcome& outcome
     const int signal = WTERMSIG(status);
     outcome.exitStatus = 128 + signal;
     const char* name = strsignal(signal);
-    outcome.ending =
-        "signal " + std::to_string(signal) + (name == nullptr ? "" : " (" + std::string(name) + ")");
+    outcome.ending = "signal " + std::to_string(signal) +
+                     (name == nullptr ? "" : " (" + std::string(name) + ")");
   }
   return true;
 }

@@ -52,8 +52,7 @@ std::string ReadLastLine(HANDLE pipe) {
   DWORD count = 0;
   while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0) {
     pending.append(buffer, count);
-    for (std::size_t end = pending.find('\n'); end != std::string::npos;
-         end = pending.find('\n')) {
+    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
       last = pending.substr(0, end);
       pending.erase(0, end + 1);
     }

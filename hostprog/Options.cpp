@@ -34,8 +34,8 @@ std::string NeedsValue(const OptionSyntax& syntax) {
   if (syntax.takes == Takes::Path) {
     return std::string(syntax.name) + " needs the path of a plug-in file";
   }
-  return std::string(syntax.name) + " needs a whole number from " +
-         std::to_string(syntax.lowest) + " to " + std::to_string(syntax.highest);
+  return std::string(syntax.name) + " needs a whole number from " + std::to_string(syntax.lowest) +
+         " to " + std::to_string(syntax.highest);
 }
 
 // Digits only, no sign; false as well when the value leaves 64 bits.

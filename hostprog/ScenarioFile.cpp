@@ -21,8 +21,8 @@ bool ReadScenarioFile(const std::string& path, std::string& text, std::string& e
     error = std::strerror(errno);
     return false;
   }
-  const std::string tooLarge =
-      "it is larger than a scenario file may be, " + std::to_string(limits::ScenarioBytes) + " bytes";
+  const std::string tooLarge = "it is larger than a scenario file may be, " +
+                               std::to_string(limits::ScenarioBytes) + " bytes";
   char buffer[65536];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {

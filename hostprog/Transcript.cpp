@@ -1,6 +1,7 @@
 #include "hostprog/Transcript.h"
 
 #include "hostprog/ChildProcess.h"
+#include "hostprog/TextEscape.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {
@@ -43,14 +44,16 @@ void Transcript::Model(const scenario::Model& model) {
 }
 
 void Transcript::Step(int number, const scenario::Step& step) {
-  out_ << "\nstep " << number << ": " << step.text;
+  // The step's text and comment are the input's; the transcript stays plain text.
+  const std::string text = text::EscapedForTranscript(step.text);
+  out_ << "\nstep " << number << ": " << text;
   if (!step.comment.empty()) {
-    out_ << "  # " << step.comment;
+    out_ << "  # " << text::EscapedForTranscript(step.comment);
   }
   out_ << "\n";
   // Out before the step runs, so that a plug-in that dies in it leaves it shown.
   out_.flush();
-  ReportPhase("in step " + std::to_string(number) + " (" + step.text + ")");
+  ReportPhase("in step " + std::to_string(number) + " (" + text + ")");
 }
 
 void Transcript::EndOfRun() {
@@ -67,7 +70,7 @@ void Transcript::Calls(const std::vector<std::string>& calls) {
 
 void Transcript::Item(const std::string& key, const std::string& value) {
   out_ << "  " << key << std::string(key.size() < KeyWidth ? KeyWidth - key.size() : 1, ' ')
-       << value << "\n";
+       << text::EscapedForTranscript(value) << "\n";
 }
 
 void Transcript::State(const standin::SelectionSet& selection,

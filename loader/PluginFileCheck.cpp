@@ -49,8 +49,9 @@ bool CheckFormat(const std::vector<unsigned char>& head, std::string& problem) {
 #else
 // An ELF file: the signature, 64-bit little-endian, a shared object, x86-64.
 bool CheckFormat(const std::vector<unsigned char>& head, std::string& problem) {
-  if (head.size() < 64 || std::memcmp(head.data(), "\x7f"
-                                                   "ELF",
+  if (head.size() < 64 || std::memcmp(head.data(),
+                                      "\x7f"
+                                      "ELF",
                                       4) != 0) {
     problem = "not a shared library: it does not start with the ELF signature";
     return false;
