@@ -119,7 +119,16 @@ Token WordToken(Cursor& cursor) {
 
 // Words and quoted names, then a '#' comment to the end of the line.
 std::vector<Token> Tokenize(const std::string& line, std::string& comment) {
+  // At most one token for each run of non-blanks: reserved, so that a long
+  // line's tokens take no more than their own size, never twice it.
+  std::size_t runs = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (!IsBlank(line[at]) && (at == 0 || IsBlank(line[at - 1]))) {
+      ++runs;
+    }
+  }
   std::vector<Token> tokens;
+  tokens.reserve(runs);
   Cursor cursor{line};
   while (!cursor.AtEnd()) {
     if (IsBlank(cursor.Byte())) {
@@ -272,6 +281,7 @@ class Parser {
           throw Failure{endColumn_,
                         "\"select\" takes one element or more; \"clear\" empties the selection"};
         }
+        step.elements.reserve(arguments.size());
         for (const Token& argument : arguments) {
           step.elements.push_back(Selectable(argument));
         }
