@@ -218,12 +218,13 @@ option is given once at most.
 }
 
 std::string LimitsAndExitStatusText() {
-  return "\nLimits: a scenario file of at most " + std::to_string(limits::ScenarioBytes) +
-         " bytes, lines of at most " + std::to_string(limits::LineBytes) + " bytes, at most " +
-         std::to_string(limits::Elements) + " elements, " + std::to_string(limits::Steps) +
-         " steps and " + std::to_string(limits::Commands) + R"( cross-highlight
-commands made. A scenario must be a regular file; the plug-in a regular,
-readable x86-64 shared library of this system's format.
+  using std::to_string;
+  return "\nLimits: a scenario file of at most " + to_string(limits::ScenarioBytes) +
+         " bytes, a line of at most " + to_string(limits::LineBytes) + " bytes;\nat most " +
+         to_string(limits::Elements) + " elements, " + to_string(limits::Steps) + " steps and " +
+         to_string(limits::Commands) + R"( cross-highlight commands made.
+A scenario must be a regular file; the plug-in a regular, readable x86-64
+shared library of this system's format. A byte-order mark may start a file.
 
 Exit status: 0 when the plug-in behaved; 1 when it did not: a reference count
 is not back where it was, an object made for it is left over, the host caught
