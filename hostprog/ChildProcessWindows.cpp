@@ -13,15 +13,6 @@ namespace {
 const char* const ChannelVariable = "QELHOST_PHASE_CHANNEL";
 const char* const FinishedLine = "finished";
 
-HANDLE Channel() {
-  static const HANDLE handle = [] {
-    const char* value = std::getenv(ChannelVariable);
-    return value == nullptr ? INVALID_HANDLE_VALUE
-                            : reinterpret_cast<HANDLE>(std::strtoull(value, nullptr, 10));
-  }();
-  return handle;
-}
-
 // One argument as the C runtime splits a command line: quoted, with the
 // backslashes before a quote doubled.
 std::string QuotedArgument(const std::string& argument) {
@@ -65,6 +56,20 @@ std::string ReadLastLine(HANDLE pipe) {
 LONG WINAPI EndWithExceptionCode(EXCEPTION_POINTERS* exception) {
   TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
   return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// In a child, the pipe to the parent; opened, and the child guarded, on first use.
+HANDLE Channel() {
+  static const HANDLE handle = [] {
+    const char* value = std::getenv(ChannelVariable);
+    if (value == nullptr) {
+      return INVALID_HANDLE_VALUE;
+    }
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(EndWithExceptionCode);
+    return reinterpret_cast<HANDLE>(std::strtoull(value, nullptr, 10));
+  }();
+  return handle;
 }
 
 }  // namespace
@@ -128,14 +133,6 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildOutcome& outcome
 }
 
 void ReportPhase(const std::string& phase) {
-  static const bool guarded = [] {
-    if (Channel() != INVALID_HANDLE_VALUE) {
-      SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-      SetUnhandledExceptionFilter(EndWithExceptionCode);
-    }
-    return true;
-  }();
-  (void)guarded;
   if (Channel() == INVALID_HANDLE_VALUE) {
     return;
   }

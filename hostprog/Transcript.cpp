@@ -64,7 +64,7 @@ void Transcript::EndOfRun() {
 
 void Transcript::Calls(const std::vector<std::string>& calls) {
   for (const std::string& call : calls) {
-    out_ << "  > " << call << "\n";
+    out_ << "  > " << text::EscapedForTranscript(call) << "\n";
   }
 }
 
@@ -94,7 +94,7 @@ void Transcript::Findings(const std::string& title, const std::vector<std::strin
   }
   out_ << "\n" << title << ": " << findings.size() << "\n";
   for (const std::string& finding : findings) {
-    out_ << "  " << finding << "\n";
+    out_ << "  " << text::EscapedForTranscript(finding) << "\n";
   }
 }
 
@@ -109,7 +109,7 @@ void Transcript::Balance(const std::vector<std::string>& differences, std::size_
        << (differences.size() == 1 ? " object is not as it was\n"
                                    : " objects are not as they were\n");
   for (const std::string& difference : differences) {
-    out_ << "  " << difference << "\n";
+    out_ << "  " << text::EscapedForTranscript(difference) << "\n";
   }
 }
 

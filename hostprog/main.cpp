@@ -81,6 +81,8 @@ std::string PluginPathOf(const hostprog::Options& options) {
 
 // A scenario run or a validation in this process.
 int RunHere(const hostprog::Options& options) {
+  // In a child, this first report also opens the pipe and guards the child.
+  hostprog::ReportPhase(hostprog::StartingPhase);
   if (options.validate) {
     validator::ValidationOptions validation;
     validation.seed = options.seed.value_or(1);
