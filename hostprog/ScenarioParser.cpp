@@ -10,6 +10,8 @@
 
 #include "harness/EventCheck.h"
 #include "harness/Labels.h"
+#include "hostprog/Limits.h"
+#include "hostprog/TextEscape.h"
 
 namespace scenario {
 namespace {
@@ -26,7 +28,7 @@ struct Failure {
   std::string message;
 };
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMessage(text) + "\""; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -41,68 +43,109 @@ std::string ControlMessage(char c) {
   return std::string("unexpected control character 0x") + digits[byte >> 4] + digits[byte & 0xf];
 }
 
-int ColumnOf(std::size_t at) { return static_cast<int>(at) + 1; }
+// Characters, not bytes: a UTF-8 sequence is one column, and so is each
+// byte that is not part of one.
+int ColumnOf(std::string_view line, std::size_t at) {
+  int column = 1;
+  for (std::size_t index = 0; index < at && index < line.size(); ++column) {
+    index += std::max<std::size_t>(1, text::SequenceLength(line, index));
+  }
+  return column;
+}
 
 bool EndsToken(char c) { return IsBlank(c) || c == '#'; }
 
-// A "quoted name" from its opening quote at `at`, with \" and \\; `at` ends past it.
-Token QuotedToken(const std::string& line, std::size_t& at) {
-  const int column = ColumnOf(at);
-  std::string text;
-  for (++at; at < line.size() && line[at] != '"'; ++at) {
-    if (IsControl(line[at])) {
-      throw Failure{ColumnOf(at), ControlMessage(line[at])};
+// A place in a line, as a byte offset and the column of that byte.
+struct Cursor {
+  const std::string& line;
+  std::size_t at = 0;
+  int column = 1;
+
+  bool AtEnd() const { return at >= line.size(); }
+  char Byte() const { return line[at]; }
+  // Past one character, adding it to `text` when given.
+  void Advance(std::string* text = nullptr) {
+    const std::size_t length = std::max<std::size_t>(1, text::SequenceLength(line, at));
+    if (text != nullptr) {
+      text->append(line, at, length);
     }
-    if (line[at] == '\\') {
-      if (at + 1 == line.size() || (line[at + 1] != '"' && line[at + 1] != '\\')) {
-        throw Failure{ColumnOf(at), R"(unknown escape in a quoted name: only \" and \\ are known)"};
-      }
-      ++at;
-    }
-    text += line[at];
+    at += length;
+    ++column;
   }
-  if (at == line.size()) {
+};
+
+// A "quoted name" from its opening quote, with \" and \\; the cursor ends past it.
+Token QuotedToken(Cursor& cursor) {
+  const int column = cursor.column;
+  std::string text;
+  for (cursor.Advance(); !cursor.AtEnd() && cursor.Byte() != '"';) {
+    if (IsControl(cursor.Byte())) {
+      throw Failure{cursor.column, ControlMessage(cursor.Byte())};
+    }
+    if (cursor.Byte() == '\\') {
+      if (cursor.at + 1 == cursor.line.size()) {
+        break;
+      }
+      const char escaped = cursor.line[cursor.at + 1];
+      if (escaped != '"' && escaped != '\\') {
+        throw Failure{cursor.column,
+                      R"(unknown escape in a quoted name: only \" and \\ are known)"};
+      }
+      cursor.Advance();
+    }
+    cursor.Advance(&text);
+  }
+  if (cursor.AtEnd() || cursor.Byte() != '"') {
     throw Failure{column, "quoted name without its closing quote"};
   }
-  ++at;
-  if (at < line.size() && !EndsToken(line[at])) {
-    throw Failure{ColumnOf(at), "expected a blank after the quoted name"};
+  cursor.Advance();
+  if (!cursor.AtEnd() && !EndsToken(cursor.Byte())) {
+    throw Failure{cursor.column, "expected a blank after the quoted name"};
   }
   return {text, column, true};
 }
 
-// A word from `at`, up to a blank or a comment; `at` ends past it.
-Token WordToken(const std::string& line, std::size_t& at) {
-  const int column = ColumnOf(at);
+// A word, up to a blank or a comment; the cursor ends past it.
+Token WordToken(Cursor& cursor) {
+  const int column = cursor.column;
   std::string text;
-  for (; at < line.size() && !EndsToken(line[at]); ++at) {
-    if (line[at] == '"') {
-      throw Failure{ColumnOf(at), "unexpected quote inside a word"};
+  while (!cursor.AtEnd() && !EndsToken(cursor.Byte())) {
+    if (cursor.Byte() == '"') {
+      throw Failure{cursor.column, "unexpected quote inside a word"};
     }
-    if (IsControl(line[at])) {
-      throw Failure{ColumnOf(at), ControlMessage(line[at])};
+    if (IsControl(cursor.Byte())) {
+      throw Failure{cursor.column, ControlMessage(cursor.Byte())};
     }
-    text += line[at];
+    cursor.Advance(&text);
   }
   return {text, column, false};
 }
 
 // Words and quoted names, then a '#' comment to the end of the line.
 std::vector<Token> Tokenize(const std::string& line, std::string& comment) {
+  // At most one token for each run of non-blanks: reserved, so that a long
+  // line's tokens take no more than their own size, never twice it.
+  std::size_t runs = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (!IsBlank(line[at]) && (at == 0 || IsBlank(line[at - 1]))) {
+      ++runs;
+    }
+  }
   std::vector<Token> tokens;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    if (IsBlank(line[at])) {
-      ++at;
-    } else if (line[at] == '#') {
-      const std::size_t start = line.find_first_not_of(" \t", at + 1);
+  tokens.reserve(runs);
+  Cursor cursor{line};
+  while (!cursor.AtEnd()) {
+    if (IsBlank(cursor.Byte())) {
+      cursor.Advance();
+    } else if (cursor.Byte() == '#') {
+      const std::size_t start = line.find_first_not_of(" \t", cursor.at + 1);
       const std::size_t end = line.find_last_not_of(" \t");
       comment = start == std::string::npos ? std::string() : line.substr(start, end - start + 1);
       break;
-    } else if (line[at] == '"') {
-      tokens.push_back(QuotedToken(line, at));
+    } else if (cursor.Byte() == '"') {
+      tokens.push_back(QuotedToken(cursor));
     } else {
-      tokens.push_back(WordToken(line, at));
+      tokens.push_back(WordToken(cursor));
     }
   }
   return tokens;
@@ -284,6 +327,10 @@ class Parser {
     const int column = arguments.empty() ? keyword.column : arguments.front().column;
     switch (check_.Apply(step, line_)) {
       case harness::EventCheck::Problem::None:
+        if (std::holds_alternative<event::Create>(step) && check_.Made() > limits::Commands) {
+          throw Failure{keyword.column, "more than " + std::to_string(limits::Commands) +
+                                            " commands made: that is as many as a scenario takes"};
+        }
         return;
       case harness::EventCheck::Problem::NothingLive:
         throw Failure{keyword.column, std::holds_alternative<event::Identity>(step)
@@ -318,6 +365,10 @@ class Parser {
     }
     for (const Token& name : names) {
       CheckNewName(name);
+      if (scenario_.model.elements.size() == limits::Elements) {
+        throw Failure{name.column, "more than " + std::to_string(limits::Elements) +
+                                       " elements: that is as many as a model takes"};
+      }
       declaredAt_[name.text] = line_;
       scenario_.model.elements.push_back(name.text);
     }
@@ -481,14 +532,22 @@ class Parser {
     return identity;
   }
 
+  // Leading zeros are fine; the range is stated when the number is outside it.
   static int Number(const Token& token, const char* what) {
     const std::string& text = token.text;
-    if (token.quoted || text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        std::stoi(text) == 0) {
-      throw Failure{token.column, Quoted(text) + " is not a " + what + " (1 or more)"};
+    long long value = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') {
+        value = 0;
+        break;
+      }
+      value = std::min<long long>(value * 10 + (c - '0'), limits::Commands + 1LL);
     }
-    return std::stoi(text);
+    if (token.quoted || value < 1 || value > limits::Commands) {
+      throw Failure{token.column, Quoted(text) + " is not a " + what + " (1 to " +
+                                      std::to_string(limits::Commands) + ")"};
+    }
+    return static_cast<int>(value);
   }
 
   // The fault a "fault" or "heal" step names; heal names no number.
@@ -580,24 +639,34 @@ ParseResult ParseScenario(std::string_view text, const std::string& source,
   result.scenario.name = name;
   Parser parser(result.scenario);
   int line = 0;
-  std::size_t start = 0;
+  // A byte-order mark is no part of the first line.
+  std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) {
       end = text.size();
     }
-    std::string content(text.substr(start, end - start));
+    std::string_view view = text.substr(start, end - start);
     // Files written on Windows end their lines with "\r\n".
-    if (!content.empty() && content.back() == '\r') {
-      content.pop_back();
+    if (!view.empty() && view.back() == '\r') {
+      view.remove_suffix(1);
     }
     ++line;
     start = end + 1;
     try {
+      if (view.size() > limits::LineBytes) {
+        throw Failure{ColumnOf(view, limits::LineBytes),
+                      "the line is longer than " + std::to_string(limits::LineBytes) + " bytes"};
+      }
+      const std::string content(view);
       std::string comment;
       const std::vector<Token> tokens = Tokenize(content, comment);
       if (!tokens.empty()) {
-        parser.Line(tokens, comment, line, static_cast<int>(content.size()) + 1);
+        parser.Line(tokens, comment, line, ColumnOf(content, content.size()));
+        if (result.scenario.steps.size() > limits::Steps) {
+          throw Failure{tokens.front().column, "more than " + std::to_string(limits::Steps) +
+                                                   " steps: that is as many as a scenario takes"};
+        }
       }
     } catch (const Failure& failure) {
       result.error = Diagnostic{source, {line, failure.column}, failure.message};

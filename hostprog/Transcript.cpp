@@ -1,6 +1,8 @@
 #include "hostprog/Transcript.h"
 
 #include "harness/HighlightLine.h"
+#include "hostprog/ChildProcess.h"
+#include "hostprog/TextEscape.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {
@@ -43,24 +45,33 @@ void Transcript::Model(const scenario::Model& model) {
 }
 
 void Transcript::Step(int number, const scenario::Step& step) {
-  out_ << "\nstep " << number << ": " << step.text;
+  // The step's text and comment are the input's; the transcript stays plain text.
+  const std::string text = text::EscapedForTranscript(step.text);
+  out_ << "\nstep " << number << ": " << text;
   if (!step.comment.empty()) {
-    out_ << "  # " << step.comment;
+    out_ << "  # " << text::EscapedForTranscript(step.comment);
   }
   out_ << "\n";
+  // Out before the step runs, so that a plug-in that dies in it leaves it shown.
+  out_.flush();
+  ReportPhase("in step " + std::to_string(number) + " (" + text + ")");
 }
 
-void Transcript::EndOfRun() { out_ << "\nend of run\n"; }
+void Transcript::EndOfRun() {
+  out_ << "\nend of run\n";
+  out_.flush();
+  ReportPhase("in teardown, after the last step");
+}
 
 void Transcript::Calls(const std::vector<std::string>& calls) {
   for (const std::string& call : calls) {
-    out_ << "  > " << call << "\n";
+    out_ << "  > " << text::EscapedForTranscript(call) << "\n";
   }
 }
 
 void Transcript::Item(const std::string& key, const std::string& value) {
   out_ << "  " << key << std::string(key.size() < KeyWidth ? KeyWidth - key.size() : 1, ' ')
-       << value << "\n";
+       << text::EscapedForTranscript(value) << "\n";
 }
 
 void Transcript::State(const standin::SelectionSet& selection,
@@ -80,7 +91,7 @@ void Transcript::Findings(const std::string& title, const std::vector<std::strin
   }
   out_ << "\n" << title << ": " << findings.size() << "\n";
   for (const std::string& finding : findings) {
-    out_ << "  " << finding << "\n";
+    out_ << "  " << text::EscapedForTranscript(finding) << "\n";
   }
 }
 
@@ -95,7 +106,7 @@ void Transcript::Balance(const std::vector<std::string>& differences, std::size_
        << (differences.size() == 1 ? " object is not as it was\n"
                                    : " objects are not as they were\n");
   for (const std::string& difference : differences) {
-    out_ << "  " << difference << "\n";
+    out_ << "  " << text::EscapedForTranscript(difference) << "\n";
   }
 }
 

@@ -1,8 +1,6 @@
 // qelhost: loads the cross-highlight plug-in into the stand-in host as the
 // host application does, and runs a scenario of selection changes on it.
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -11,7 +9,11 @@
 
 #include "harness/EditorWorld.h"
 #include "harness/PluginUnderTest.h"
+#include "hostprog/CheckedOutput.h"
+#include "hostprog/ChildProcess.h"
 #include "hostprog/DefaultScenario.h"
+#include "hostprog/Options.h"
+#include "hostprog/ScenarioFile.h"
 #include "hostprog/ScenarioParser.h"
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
@@ -20,159 +22,19 @@
 #include "standin/StandIn.h"
 #include "validator/Validator.h"
 
-#if defined(_WIN32)
 #include <fcntl.h>
+#if defined(_WIN32)
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
-const int BadInput = 2;
-
-const char* const Usage = R"(usage: qelhost [--trace] [--plugin PATH] [SCENARIO]
-       qelhost --validate [--seed N] [--steps N] [--plugin PATH]
-
-Loads the cross-highlight plug-in through the operating system's loader, as
-the host application does, and runs a scenario of selection changes on the
-stand-in host. After each step it prints the selection and the highlight set
-(each element with its insertion count); at the end, the reference balance of
-every host object.
-
-  SCENARIO         a scenario file; without one, the built-in default scenario
-  --plugin PATH    the plug-in file to load, also as --plugin=PATH (default:
-                   the one next to qelhost)
-  --trace          also print every host call the plug-in makes in each step
-  --print-default  print the built-in default scenario and stop
-  -h, --help       print this help and stop
-  --               end of the options: what follows is the scenario file
-
-  --validate       instead of a scenario, drive the plug-in with a long random
-                   run (selection changes, command switches, a missing editor
-                   or set, faults in every host service that can fail, commands
-                   made and ended) and compare every host call it makes, the
-                   highlight and every reference count after each step with a
-                   reference model of the command; the first divergence is
-                   shown with a shortened run that still diverges
-  --seed N         the run to make, a number (default 1); the same seed makes
-                   the same run on every system
-  --steps N        how many steps (default 10000)
-
-)";
-
-const char* const ExitStatus = R"(
-Exit status: 0 when the plug-in behaved; 1 when it did not: a reference count
-is not back where it was, an object made for it is left over, the host caught
-a misuse, or a creation gave what it should not (with --validate: the run
-diverged from the model); 2 for bad input, reported before any step runs.
-)";
-
-struct Options {
-  bool help = false;
-  bool validate = false;
-  std::uint64_t seed = 1;
-  long steps = 10000;
-  bool haveSeedOrSteps = false;
-  bool printDefault = false;
-  bool trace = false;
-  std::string plugin;
-  std::string scenarioPath;
-};
+using hostprog::BadInput;
 
 void BadUsage(const std::string& message) {
   std::cerr << "qelhost: error: " << message << " (qelhost --help lists the options)\n";
-}
-
-bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
-  bool optionsEnded = false;
-  bool havePlugin = false;
-  bool haveScenario = false;
-  for (std::size_t index = 0; index < arguments.size(); ++index) {
-    const std::string& argument = arguments[index];
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-      options.help = true;
-    } else if (!optionsEnded && argument == "--trace") {
-      options.trace = true;
-    } else if (!optionsEnded && argument == "--print-default") {
-      options.printDefault = true;
-    } else if (!optionsEnded && (argument == "--plugin" || argument.rfind("--plugin=", 0) == 0)) {
-      std::string value;
-      if (argument == "--plugin") {
-        if (index + 1 == arguments.size()) {
-          BadUsage("--plugin needs the path of a plug-in file");
-          return false;
-        }
-        value = arguments[++index];
-      } else {
-        value = argument.substr(std::strlen("--plugin="));
-      }
-      if (value.empty()) {
-        BadUsage("--plugin needs the path of a plug-in file");
-        return false;
-      }
-      if (havePlugin) {
-        BadUsage("--plugin is given twice");
-        return false;
-      }
-      havePlugin = true;
-      options.plugin = value;
-    } else if (!optionsEnded && argument == "--validate") {
-      options.validate = true;
-    } else if (!optionsEnded && (argument == "--seed" || argument == "--steps")) {
-      if (index + 1 == arguments.size()) {
-        BadUsage(argument + " needs a number");
-        return false;
-      }
-      const std::string& value = arguments[++index];
-      const bool digits = !value.empty() && value.size() <= 18 &&
-                          value.find_first_not_of("0123456789") == std::string::npos;
-      if (!digits || (argument == "--steps" && std::stoll(value) < 1)) {
-        BadUsage(argument + " needs a " + (argument == "--steps" ? "positive " : "") +
-                 "whole number, not \"" + value + "\"");
-        return false;
-      }
-      if (argument == "--seed") {
-        options.seed = std::stoull(value);
-      } else {
-        options.steps = std::stol(value);
-      }
-      options.haveSeedOrSteps = true;
-    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      BadUsage("unknown option \"" + argument + "\"");
-      return false;
-    } else {
-      if (haveScenario) {
-        BadUsage("one scenario at a time: \"" + options.scenarioPath + "\" and \"" + argument +
-                 "\" are given");
-        return false;
-      }
-      haveScenario = true;
-      options.scenarioPath = argument;
-    }
-  }
-  return true;
-}
-
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, count);
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int reason = errno;
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(reason);
-    return false;
-  }
-  return true;
 }
 
 // "scenarios/walk.scenario" is "walk"; the name must not depend on where the file lies.
@@ -194,7 +56,8 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
     standin::Journal::Start();
   }
   std::string error;
-  const std::unique_ptr<harness::PluginUnderTest> plugin =
+  hostprog::ReportPhase("while loading the plug-in");
+  std::unique_ptr<harness::PluginUnderTest> plugin =
       harness::PluginUnderTest::Load(pluginPath, error);
   standin::Journal::Stop();
   const std::vector<std::string> loadCalls = standin::Journal::Take();
@@ -208,11 +71,107 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
   transcript.Calls(loadCalls);
   hostprog::ScenarioRunner runner(scenario, world, *plugin, transcript, trace);
   const int status = runner.Run();
+  // Unloading runs the plug-in's own teardown.
+  hostprog::ReportPhase("in teardown, after the last step");
+  plugin.reset();
   if (status != 0) {
     std::cerr << "qelhost: the plug-in misbehaved: see the end of the transcript\n";
   }
   return status;
 }
+
+std::string PluginPathOf(const hostprog::Options& options) {
+  return options.plugin ? *options.plugin : loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME;
+}
+
+// A scenario run or a validation in this process.
+int RunHere(const hostprog::Options& options) {
+  // In a child, this first report also opens the pipe and guards the child.
+  hostprog::ReportPhase(hostprog::StartingPhase);
+  if (options.validate) {
+    validator::ValidationOptions validation;
+    validation.seed = options.seed.value_or(1);
+    validation.steps = static_cast<long>(options.steps.value_or(10000));
+    validation.pluginPath = PluginPathOf(options);
+    hostprog::ReportPhase("during the validation run");
+    return validator::Validate(validation, std::cout, std::cerr);
+  }
+  std::string text;
+  std::string source = "default scenario";
+  std::string name = "default";
+  if (!options.scenarioPath) {
+    text = std::string(hostprog::DefaultScenarioText());
+  } else {
+    std::string error;
+    if (!hostprog::ReadScenarioFile(*options.scenarioPath, text, error)) {
+      std::cerr << "qelhost: error: cannot read scenario \"" << *options.scenarioPath
+                << "\": " << error << "\n";
+      return BadInput;
+    }
+    source = *options.scenarioPath;
+    name = StemOf(*options.scenarioPath);
+  }
+  const scenario::ParseResult parsed = scenario::ParseScenario(text, source, name);
+  if (parsed.error) {
+    std::cerr << parsed.error->Text() << "\n";
+    return BadInput;
+  }
+  return Run(parsed.scenario, PluginPathOf(options), options.trace);
+}
+
+// The same run in a child process; a child that dies is reported here.
+int RunIsolated(const std::vector<std::string>& arguments) {
+  hostprog::ChildOutcome outcome;
+  std::string error;
+  if (!hostprog::RunInChild(arguments, outcome, error)) {
+    std::cerr << "qelhost: error: " << error << " (--in-process runs without one)\n";
+    return hostprog::PluginDied;
+  }
+  if (outcome.finished) {
+    return outcome.exitStatus;
+  }
+  std::cout.flush();
+  std::cerr << "qelhost: error: the plug-in's process died " << outcome.phase << ": "
+            << outcome.ending << "\n";
+  return hostprog::PluginDied;
+}
+
+int Main(const std::vector<std::string>& arguments) {
+  hostprog::Options options;
+  const std::string problem = hostprog::ParseOptions(arguments, options);
+  if (!problem.empty()) {
+    BadUsage(problem);
+    return BadInput;
+  }
+  if (options.help) {
+    std::cout << hostprog::UsageText() << scenario::FormatHelp()
+              << hostprog::LimitsAndExitStatusText();
+    return 0;
+  }
+  if (options.printDefault) {
+    std::cout << hostprog::DefaultScenarioText();
+    return 0;
+  }
+  // Nothing is read or loaded before the child, so that every check is made
+  // where the plug-in runs, whichever way it runs.
+  return options.inProcess ? RunHere(options) : RunIsolated(arguments);
+}
+
+#if !defined(_WIN32)
+// A standard stream that is closed gets a descriptor that refuses writes, so
+// that writes to it fail instead of landing in a file or pipe opened later.
+void HoldClosedStreams() {
+  for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(descriptor, F_GETFD) < 0) {
+      const int held = open("/dev/null", O_RDONLY);
+      if (held >= 0 && held != descriptor) {
+        dup2(held, descriptor);
+        close(held);
+      }
+    }
+  }
+}
+#endif
 
 }  // namespace
 
@@ -221,61 +180,29 @@ int main(int argc, char** argv) {
   // "\n" stays "\n", so that transcripts compare across systems.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+#else
+  HoldClosedStreams();
+  // A closed pipe is a write error to report, not a signal that ends the program.
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  Options options;
-  if (!ParseOptions(arguments, options)) {
-    return BadInput;
-  }
-  if (options.help) {
-    std::cout << Usage << scenario::FormatHelp() << ExitStatus;
-    return 0;
-  }
-  if (options.haveSeedOrSteps && !options.validate) {
-    BadUsage("--seed and --steps go with --validate");
-    return BadInput;
-  }
-  if (options.validate) {
-    if (options.trace || options.printDefault || !options.scenarioPath.empty()) {
-      BadUsage("--validate makes its own run: it takes no scenario, --trace or --print-default");
-      return BadInput;
-    }
-    validator::ValidationOptions validation;
-    validation.seed = options.seed;
-    validation.steps = options.steps;
-    validation.pluginPath = options.plugin.empty()
-                                ? loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME
-                                : options.plugin;
-    return validator::Validate(validation, std::cout, std::cerr);
-  }
-  if (options.printDefault) {
-    std::cout << hostprog::DefaultScenarioText();
-    return 0;
-  }
+  hostprog::CheckedOutput out(1);
+  hostprog::CheckedOutput err(2);
+  std::streambuf* const originalOut = std::cout.rdbuf(&out);
+  std::streambuf* const originalErr = std::cerr.rdbuf(&err);
 
-  std::string text;
-  std::string source = "default scenario";
-  std::string name = "default";
-  if (options.scenarioPath.empty()) {
-    text = std::string(hostprog::DefaultScenarioText());
-  } else {
-    std::string error;
-    if (!ReadFile(options.scenarioPath, text, error)) {
-      std::cerr << "qelhost: error: cannot read scenario \"" << options.scenarioPath
-                << "\": " << error << "\n";
-      return BadInput;
-    }
-    source = options.scenarioPath;
-    name = StemOf(options.scenarioPath);
+  int status = Main(std::vector<std::string>(argv + 1, argv + argc));
+  std::cout.flush();
+  if (out.Error() != 0) {
+    std::cerr << "qelhost: error: cannot write to standard output: " << std::strerror(out.Error())
+              << "\n";
+    status = hostprog::OutputFailed;
   }
-  const scenario::ParseResult parsed = scenario::ParseScenario(text, source, name);
-  if (parsed.error) {
-    std::cerr << parsed.error->Text() << "\n";
-    return BadInput;
+  std::cerr.flush();
+  if (err.Error() != 0) {
+    status = hostprog::OutputFailed;
   }
-
-  const std::string pluginPath = options.plugin.empty()
-                                     ? loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME
-                                     : options.plugin;
-  return Run(parsed.scenario, pluginPath, options.trace);
+  std::cout.rdbuf(originalOut);
+  std::cerr.rdbuf(originalErr);
+  hostprog::ReportFinished();
+  return status;
 }

@@ -8,7 +8,8 @@ namespace loader {
 
 class PluginLibrary {
  public:
-  // Null, with the loader's own words in `error`, when the file cannot be loaded.
+  // Null, with what is wrong in `error` (the loader's own words once the file
+  // passes CheckPluginFile), when the file cannot be loaded.
   static std::unique_ptr<PluginLibrary> Load(const std::string& path, std::string& error);
   // Whether the file at `path` is loaded into this process now.
   static bool IsLoaded(const std::string& path);

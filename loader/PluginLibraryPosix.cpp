@@ -3,11 +3,15 @@
 
 #include <climits>
 
+#include "loader/PluginFileCheck.h"
 #include "loader/PluginLibrary.h"
 
 namespace loader {
 
 std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::string& path, std::string& error) {
+  if (!CheckPluginFile(path, error)) {
+    return nullptr;
+  }
   dlerror();
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {

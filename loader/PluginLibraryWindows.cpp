@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "loader/PluginFileCheck.h"
 #include "loader/PluginLibrary.h"
 
 namespace loader {
@@ -25,6 +26,9 @@ std::string LastErrorText(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::string& path, std::string& error) {
+  if (!CheckPluginFile(path, error)) {
+    return nullptr;
+  }
   // A file that is no DLL gives an error here, never a message box.
   DWORD previousMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);

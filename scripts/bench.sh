@@ -3,9 +3,10 @@
 # the cost of a selection change against the host calls it must make, the
 # command's time per insertion from 10^3 to 10^6 entries, the growth of the
 # host services, the memory of a notification that highlights 10^6 elements,
-# and qelhost on a generated model of 100 000 elements. Prints the tables,
-# ratios first. Arguments go to the benchmark program, e.g.
-# --benchmark_repetitions=9. Exit status 1 when a target is not met.
+# the scenario parser's peak heap, and qelhost on a generated model of
+# 100 000 elements. Prints the tables, ratios first. Arguments go to the
+# benchmark program, e.g. --benchmark_repetitions=9. Exit status 1 when a
+# target is not met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +41,11 @@ echo
 echo "## Memory of a notification that highlights 10^6 elements"
 echo
 "$build/bin/notification_memory"
+
+echo
+echo "## The scenario parser's peak heap, per input byte and per element"
+echo
+"$build/bin/scenario_parser_memory" || status=1
 
 echo
 echo "## qelhost on a generated model of 100 000 elements"

@@ -32,10 +32,11 @@ else
   echo "== validation under Wine: left out, since the windows stage did not build build/windows"
 fi
 
+# In this process: valgrind follows no child.
 echo "== valgrind memcheck: the default scenario"
 valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible \
   --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=3 \
-  build/gcc/bin/qelhost >/dev/null
+  build/gcc/bin/qelhost --in-process >/dev/null
 echo "no error, no leak"
 
 echo "== fuzzing: ${fuzz_seconds}s for each harness"

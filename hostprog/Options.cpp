@@ -1,0 +1,240 @@
+#include "hostprog/Options.h"
+
+#include <limits>
+
+#include "hostprog/Limits.h"
+
+namespace hostprog {
+namespace {
+
+enum class Takes { Nothing, Path, Number };
+
+struct OptionSyntax {
+  const char* name;
+  Takes takes;
+  // For a number, the range it must be in.
+  std::uint64_t lowest;
+  std::uint64_t highest;
+};
+
+const OptionSyntax Syntaxes[] = {
+    {"--help", Takes::Nothing, 0, 0},
+    {"--trace", Takes::Nothing, 0, 0},
+    {"--print-default", Takes::Nothing, 0, 0},
+    {"--in-process", Takes::Nothing, 0, 0},
+    {"--validate", Takes::Nothing, 0, 0},
+    {"--plugin", Takes::Path, 0, 0},
+    {"--seed", Takes::Number, 0, std::numeric_limits<std::uint64_t>::max()},
+    {"--steps", Takes::Number, 1, limits::ValidationSteps},
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string NeedsValue(const OptionSyntax& syntax) {
+  if (syntax.takes == Takes::Path) {
+    return std::string(syntax.name) + " needs the path of a plug-in file";
+  }
+  return std::string(syntax.name) + " needs a whole number from " + std::to_string(syntax.lowest) +
+         " to " + std::to_string(syntax.highest);
+}
+
+// Digits only, no sign; false as well when the value leaves 64 bits.
+bool ParseWhole(const std::string& text, std::uint64_t& value) {
+  if (text.empty()) {
+    return false;
+  }
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+      return false;
+    }
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+// Stores the value of one option; empty or the message for it.
+std::string Store(const OptionSyntax& syntax, const std::string& value, Options& options) {
+  const std::string name = syntax.name;
+  if (syntax.takes == Takes::Path) {
+    if (value.empty()) {
+      return NeedsValue(syntax);
+    }
+    options.plugin = value;
+    return {};
+  }
+  std::uint64_t number = 0;
+  if (!ParseWhole(value, number) || number < syntax.lowest || number > syntax.highest) {
+    return NeedsValue(syntax) + ", not " + Quoted(value);
+  }
+  (name == "--seed" ? options.seed : options.steps) = number;
+  return {};
+}
+
+bool* FlagOf(const std::string& name, Options& options) {
+  if (name == "--help") {
+    return &options.help;
+  }
+  if (name == "--trace") {
+    return &options.trace;
+  }
+  if (name == "--print-default") {
+    return &options.printDefault;
+  }
+  if (name == "--in-process") {
+    return &options.inProcess;
+  }
+  return &options.validate;
+}
+
+// The options that go together, once each is known to be well formed.
+std::string CheckCombination(const Options& options) {
+  if (options.help) {
+    return {};
+  }
+  if ((options.seed || options.steps) && !options.validate) {
+    return "--seed and --steps go with --validate";
+  }
+  if (options.validate && (options.trace || options.printDefault || options.scenarioPath)) {
+    return "--validate makes its own run: it takes no scenario, --trace or --print-default";
+  }
+  if (options.printDefault && options.scenarioPath) {
+    return "--print-default prints the built-in scenario: it takes no scenario file";
+  }
+  if (options.scenarioPath && options.scenarioPath->empty()) {
+    return "the scenario path is empty";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+  bool optionsEnded = false;
+  std::vector<std::string> given;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string& argument = arguments[index];
+    const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+    if (!isOption) {
+      if (options.scenarioPath) {
+        return "one scenario at a time: " + Quoted(*options.scenarioPath) + " and " +
+               Quoted(argument) + " are given";
+      }
+      options.scenarioPath = argument;
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    if (name == "-h") {
+      name = "--help";
+    }
+    const OptionSyntax* syntax = nullptr;
+    for (const OptionSyntax& candidate : Syntaxes) {
+      if (name == candidate.name) {
+        syntax = &candidate;
+      }
+    }
+    if (syntax == nullptr) {
+      return "unknown option " + Quoted(argument);
+    }
+    for (const std::string& earlier : given) {
+      if (earlier == name) {
+        return name + " is given twice";
+      }
+    }
+    given.push_back(name);
+    if (syntax->takes == Takes::Nothing) {
+      if (equals != std::string::npos) {
+        return name + " takes no value";
+      }
+      *FlagOf(name, options) = true;
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (index + 1 < arguments.size()) {
+      value = arguments[++index];
+    } else {
+      return NeedsValue(*syntax);
+    }
+    const std::string problem = Store(*syntax, value, options);
+    if (!problem.empty()) {
+      return problem;
+    }
+  }
+  return CheckCombination(options);
+}
+
+}  // namespace hostprog
+
+namespace hostprog {
+
+std::string UsageText() {
+  return R"(usage: qelhost [--trace] [--plugin PATH] [--in-process] [SCENARIO]
+       qelhost --validate [--seed N] [--steps N] [--plugin PATH] [--in-process]
+       qelhost --print-default | --help
+
+Loads the cross-highlight plug-in through the operating system's loader, as
+the host application does, and runs a scenario of selection changes on the
+stand-in host. After each step it prints the selection and the highlight set
+(each element with its insertion count); at the end, the reference balance of
+every host object. The plug-in runs in a child process of qelhost, so that a
+plug-in or loader that dies is reported, with where it died.
+
+  SCENARIO         a scenario file; without one, the built-in default scenario
+  --plugin PATH    the plug-in file to load (default: the one next to qelhost)
+  --trace          also print every host call the plug-in makes in each step
+  --in-process     run the plug-in in this process, not in a child: for a
+                   debugger; a plug-in that dies then takes qelhost with it
+  --print-default  print the built-in default scenario and stop
+  -h, --help       print this help and stop
+  --               end of the options: what follows is the scenario file
+
+  --validate       instead of a scenario, drive the plug-in with a long random
+                   run (selection changes, command switches, a missing editor
+                   or set, faults in every host service that can fail, commands
+                   made and ended) and compare every host call it makes, the
+                   highlight and every reference count after each step with a
+                   reference model of the command; the first divergence is
+                   shown with a shortened run that still diverges
+  --seed N         the run to make, a number from 0 to 18446744073709551615
+                   (default 1); the same seed makes the same run everywhere
+  --steps N        how many steps, from 1 to )" +
+         std::to_string(limits::ValidationSteps) + R"( (default 10000)
+
+An option with a value takes it as "--name VALUE" or "--name=VALUE"; each
+option is given once at most.
+
+)";
+}
+
+std::string LimitsAndExitStatusText() {
+  using std::to_string;
+  return "\nLimits: a scenario file of at most " + to_string(limits::ScenarioBytes) +
+         " bytes, a line of at most " + to_string(limits::LineBytes) + " bytes;\nat most " +
+         to_string(limits::Elements) + " elements, " + to_string(limits::Steps) + " steps and " +
+         to_string(limits::Commands) + R"( cross-highlight commands made.
+A scenario must be a regular file; the plug-in a regular, readable x86-64
+shared library of this system's format. A byte-order mark may start a file.
+
+Exit status: 0 when the plug-in behaved; 1 when it did not: a reference count
+is not back where it was, an object made for it is left over, the host caught
+a misuse, or a creation gave what it should not (with --validate: the run
+diverged from the model); 2 for bad input, reported before any step runs; 3
+when the plug-in or the loader died (a signal or an exception), reported with
+the phase it died in (loading, a step, teardown) after the transcript up to
+there; 4 when the output could not be written (a full disk, a closed stream, a
+broken pipe).
+)";
+}
+
+}  // namespace hostprog

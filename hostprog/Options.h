@@ -1,0 +1,41 @@
+// qelhost's command line: every option with a value takes "--name VALUE" and
+// "--name=VALUE", each option at most once, and one scenario at most.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostprog {
+
+struct Options {
+  bool help = false;
+  bool validate = false;
+  bool printDefault = false;
+  bool trace = false;
+  // Runs the plug-in in this process instead of a child, for a debugger.
+  bool inProcess = false;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> steps;
+  std::optional<std::string> plugin;
+  std::optional<std::string> scenarioPath;
+};
+
+// Empty when `arguments` (without the program's name) make a valid command
+// line; otherwise the message for it.
+std::string ParseOptions(const std::vector<std::string>& arguments, Options& options);
+
+// What --help prints above the scenario format, and the limits and exit
+// statuses after it.
+std::string UsageText();
+std::string LimitsAndExitStatusText();
+
+// The exit statuses.
+inline constexpr int Behaved = 0;
+inline constexpr int Misbehaved = 1;
+inline constexpr int BadInput = 2;
+inline constexpr int PluginDied = 3;
+inline constexpr int OutputFailed = 4;
+
+}  // namespace hostprog
