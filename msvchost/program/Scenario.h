@@ -109,4 +109,8 @@ struct Scenario {
 // "path:line:column: error: ..." to standard error and gives false.
 bool ParseScenario(const char* path, const char* text, int length, Scenario& scenario);
 
+// The keywords a line may start with, and the faults with what follows each,
+// to standard output: what --help lists.
+void WriteScenarioKeywords();
+
 }  // namespace msvchost

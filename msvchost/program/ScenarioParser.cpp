@@ -818,4 +818,34 @@ bool ParseScenario(const char* path, const char* text, int length, Scenario& sce
   return parsed;
 }
 
+void WriteScenarioKeywords() {
+  Output& out = Output::Standard();
+  // Items after `title`, wrapped before 79 columns.
+  int column = 0;
+  const auto item = [&](bool first, const char* a, const char* b, const char* c) {
+    char* text = JoinText(first ? " " : ", ", a, b, c);
+    const int width = TextLength(text);
+    if (column + width > 78) {
+      out << (first ? "" : ",") << "\n    " << text + (first ? 1 : 2);
+      column = 2 + width;
+    } else {
+      out << text;
+      column += width;
+    }
+    delete[] text;
+  };
+  out << "Model lines: element NAME..., associates NAME -> NAME-or-null...\nSteps:";
+  column = 6;
+  for (const StepSyntax& syntax : Steps) {
+    item(true, syntax.keyword, nullptr, nullptr);
+  }
+  out << "\nFaults:";
+  column = 7;
+  for (const FaultSyntax& syntax : Faults) {
+    item(syntax.kind == FaultKind::Allocation, syntax.keyword,
+         syntax.takesElement ? " NAME" : nullptr, syntax.takesNumber ? " [N]" : nullptr);
+  }
+  out << '\n';
+}
+
 }  // namespace msvchost
