@@ -16,7 +16,8 @@
 namespace msvchost {
 namespace {
 
-const int MaxCommands = 256;
+// Commands live and problems found: a step makes one at most.
+const int MaxCommands = MaxSteps;
 const int MaxActiveFaults = 64;
 const int KeyWidth = 11;
 
