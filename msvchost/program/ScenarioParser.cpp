@@ -449,6 +449,10 @@ class Parser {
           return Fail(endColumn_,
                       "\"select\" takes one element or more; \"clear\" empties the selection");
         }
+        if (count_ - 1 > MaxEntries) {
+          return Fail(tokens_[MaxEntries + 1].column,
+                      "too many entries of one selection for this host");
+        }
         for (int at = 1; at < count_; ++at) {
           if (!Selectable(tokens_[at], step.entries[step.entryCount++])) {
             return false;
