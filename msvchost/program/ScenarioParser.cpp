@@ -141,12 +141,15 @@ const char* FaultKeyword(FaultKind kind) {
 class Parser {
  public:
   Parser(const char* path, Scenario& scenario) : path_(path), scenario_(scenario) {}
+  ~Parser() { ReleaseTokens(); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   bool Line(const char* text, int length, int lineNumber) {
     line_ = lineNumber;
     endColumn_ = ColumnOf(text, length, length);
     comment_ = nullptr;
-    count_ = 0;
+    ReleaseTokens();
     if (length > MaxLineBytes) {
       char most[12];
       return Fail(ColumnOf(text, length, MaxLineBytes), "the line is longer than ",
@@ -194,26 +197,42 @@ class Parser {
     return Fail(column, "unexpected control character 0x", code);
   }
 
-  // Words and quoted names, then a '#' comment to the end of the line.
+  // What the scenario keeps of a line is copied; its words go with the line.
+  void ReleaseTokens() {
+    for (int at = 0; at < count_; ++at) {
+      delete[] tokens_[at].text;
+    }
+    count_ = 0;
+  }
+
+  // Words and quoted names, then a '#' comment to the end of the line; each
+  // word is put together in one buffer the size of the line.
+  bool Tokenize(const char* text, int length) {
+    char* word = new char[static_cast<unsigned>(length) + 1];
+    const bool read = Tokenize(text, length, word);
+    delete[] word;
+    return read;
+  }
+
   // Columns count characters: a UTF-8 sequence is one, and so is each byte
   // that is part of none.
-  bool Tokenize(const char* text, int length) {
+  bool Tokenize(const char* text, int length, char* word) {
     int at = 0;
     int column = 1;
-    const auto advance = [&](char* word, int& used) {
+    // Past one character, copied to the word when `used` is given.
+    const auto advance = [&](int* used) {
       const int size = SequenceLength(text, length, at);
       for (int index = 0; index < (size == 0 ? 1 : size); ++index) {
-        if (word != nullptr) {
-          word[used++] = text[at];
+        if (used != nullptr) {
+          word[(*used)++] = text[at];
         }
         ++at;
       }
       ++column;
     };
-    int none = 0;
     while (at < length) {
       if (IsBlank(text[at])) {
-        advance(nullptr, none);
+        advance(nullptr);
         continue;
       }
       if (text[at] == '#') {
@@ -232,15 +251,13 @@ class Parser {
         return Fail(column, "too many words on one line for this host");
       }
       Token& token = tokens_[count_++];
+      token.text = nullptr;
       token.column = column;
       token.quoted = text[at] == '"';
-      char* word = new char[static_cast<unsigned>(length - at) + 1];
-      token.text = word;
       int used = 0;
       if (token.quoted) {
-        for (advance(nullptr, none); at < length && text[at] != '"';) {
+        for (advance(nullptr); at < length && text[at] != '"';) {
           if (IsControl(text[at])) {
-            word[used] = '\0';
             return FailControl(column, text[at]);
           }
           if (text[at] == '\\') {
@@ -249,18 +266,17 @@ class Parser {
               break;
             }
             if (text[at + 1] != '"' && text[at + 1] != '\\') {
-              word[used] = '\0';
               return Fail(column, "unknown escape in a quoted name: only \\\" and \\\\ are known");
             }
-            advance(nullptr, none);
+            advance(nullptr);
           }
-          advance(word, used);
+          advance(&used);
         }
-        word[used] = '\0';
+        token.text = CopyText(word, used);
         if (at >= length || text[at] != '"') {
           return Fail(token.column, "quoted name without its closing quote");
         }
-        advance(nullptr, none);
+        advance(nullptr);
         if (at < length && !IsBlank(text[at]) && text[at] != '#') {
           return Fail(column, "expected a blank after the quoted name");
         }
@@ -268,16 +284,14 @@ class Parser {
       }
       while (at < length && !IsBlank(text[at]) && text[at] != '#') {
         if (text[at] == '"') {
-          word[used] = '\0';
           return Fail(column, "unexpected quote inside a word");
         }
         if (IsControl(text[at])) {
-          word[used] = '\0';
           return FailControl(column, text[at]);
         }
-        advance(word, used);
+        advance(&used);
       }
-      word[used] = '\0';
+      token.text = CopyText(word, used);
     }
     return true;
   }
