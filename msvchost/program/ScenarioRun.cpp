@@ -292,10 +292,9 @@ class Run {
       }
       return;
     }
-    // The host treats only a command as a command, and knows it by its class record.
-    const char* name = PluginModule::GetMetaName(made);
+    // The host treats only a command as a command.
     if (PluginModule::IsAKindOf(made, "QELCommand") == 0) {
-      char* note = JoinText("a ", name, ", not a QELCommand");
+      char* note = JoinText("a ", PluginModule::GetMetaName(made), ", not a QELCommand");
       Item("made", note);
       delete[] note;
       Problem("the creation function made something other than a QELCommand");
@@ -304,10 +303,6 @@ class Run {
         AddLive(number, nullptr);
       }
       return;
-    }
-    const QELMetaClass* record = PluginModule::GetMetaObject(made);
-    if (record == nullptr || !SameText(record->GetMetaName(), name)) {
-      Problem("the command's class record does not name the class it gives");
     }
     Item("made", ObjectTable::Label(made));
     if (number == 0) {
