@@ -69,7 +69,14 @@ QELBaseUnknown* QELSysDynamicCast(QELMetaClass* metaClass, QELBaseUnknown* objec
   if (metaClass == nullptr || object == nullptr) {
     return nullptr;
   }
-  return object->IsAKindOf(metaClass->GetMetaName()) != 0 ? object : nullptr;
+  // By the object's class record itself, not by what its IsAKindOf claims.
+  for (const QELMetaClass* record = object->GetMetaObject(); record != nullptr;
+       record = record->GetBase()) {
+    if (record == metaClass) {
+      return object;
+    }
+  }
+  return nullptr;
 }
 
 const char* QELBaseUnknown::ClassName() { return "QELBaseUnknown"; }

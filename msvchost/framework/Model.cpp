@@ -50,20 +50,24 @@ class ElementPath : public QELPathElement {
 // The service's answer: borrowed entries, null ones included.
 class ElementSet : public QELSO {
  public:
-  // The associates of `element`, with room for one null entry more.
+  // The associates of `element`, or as many nulls and at least one; with
+  // room for one null entry more.
   explicit ElementSet(const Element& element)
-      : entries_(new Element*[static_cast<unsigned>(element.AssociateCount()) + 1]), count_(0) {
+      : entries_(new Element*[static_cast<unsigned>(element.AssociateCount()) + 2]), count_(0) {
     for (int at = 0; at < element.AssociateCount(); ++at) {
-      entries_[count_++] = element.Associate(at);
+      entries_[count_++] = element.allNull ? nullptr : element.Associate(at);
+    }
+    if (element.allNull && count_ == 0) {
+      entries_[count_++] = nullptr;
     }
   }
   ~ElementSet() override { delete[] entries_; }
   ElementSet(const ElementSet&) = delete;
   ElementSet& operator=(const ElementSet&) = delete;
 
-  // Puts a null entry at `position`, counted from 1; -1 after the last.
+  // Puts a null entry at `position`, counted from 1, or after the last.
   void InsertNull(int position) {
-    const int at = position < 0 || position > count_ + 1 ? count_ : position - 1;
+    const int at = position > count_ + 1 ? count_ : position - 1;
     for (int from = count_; from > at; --from) {
       entries_[from] = entries_[from - 1];
     }

@@ -18,7 +18,7 @@ class QEL_HOST_API Element : public QELBaseUnknown {
   // The element that `object` is, or null when it is none.
   static Element* Find(const QELBaseUnknown* object);
 
-  // Replaces the associates, in order; repeats count.
+  // Replaces the associates, in order; repeats count, and null entries are kept.
   void SetAssociates(Element* const* associates, int count);
   int AssociateCount() const { return associateCount_; }
   Element* Associate(int position) const { return associates_[position]; }
@@ -31,7 +31,9 @@ class QEL_HOST_API Element : public QELBaseUnknown {
   bool hasPath = true;
   bool queryFails = false;
   bool answersWithoutSet = false;
-  // Position from 1 of a null entry in the answer; -1 after the last; 0 none.
+  // As many null entries as associates, and at least one.
+  bool allNull = false;
+  // Position from 1 of a null entry in the answer, put in after allNull's; 0 none.
   int nullEntryAt = 0;
 
  private:

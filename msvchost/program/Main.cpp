@@ -1,4 +1,4 @@
-// qelhost for the Microsoft ABI:  qelhost [--plugin PATH] [SCENARIO]
+// qelhost for the Microsoft ABI:  qelhost [--plugin PATH] [SCENARIO] | --help
 // Without a scenario it runs scenarios\default.scenario beside its own
 // folder, as the package lays it out. Exit status as qelhost's: 0 the
 // plug-in behaved, 1 it did not, 2 bad input.
@@ -48,13 +48,40 @@ int SplitCommandLine(const char* line, char** words) {
   return count < 0 ? 0 : (count > MaxArguments ? MaxArguments : count);
 }
 
+void WriteHelp() {
+  Output::Standard() << R"(usage: qelhost [--plugin PATH] [SCENARIO]
+       qelhost --help
+
+The host in the Microsoft C++ ABI, for a build without Microsoft's runtime:
+loads the cross-highlight plug-in through the system's loader, as the host
+application does, runs a scenario's steps on its own framework and prints
+what qelhost prints: after each step the selection and the highlight set, at
+the end the reference balance of every host object.
+
+  SCENARIO       a scenario file; without one, scenarios\default.scenario
+                 in the folder above this program's
+  --plugin PATH  the plug-in file to load (default: the one next to qelhost)
+  -h, --help     print this help and stop
+
+)";
+  WriteScenarioKeywords();
+  Output::Standard() << R"(
+Exit status: 0 when the plug-in behaved; 1 when it did not (see the end of
+the transcript); 2 for bad input, reported before any step runs.
+)";
+}
+
+void CannotRead(const char* path) {
+  Output::Error() << "qelhost: error: cannot read scenario \"" << path << "\": ";
+}
+
 // The file's bytes, or null with a message.
 char* ReadWholeFile(const char* path, int& length) {
   void* file = CreateFileA(path, kernel32::GenericRead, kernel32::ShareRead, nullptr,
                            kernel32::OpenExisting, kernel32::NormalFile, nullptr);
   if (file == kernel32::InvalidHandle()) {
-    Output::Error() << "qelhost: error: cannot read scenario \"" << path << "\": error "
-                    << static_cast<int>(GetLastError()) << '\n';
+    CannotRead(path);
+    Output::Error() << "error " << static_cast<int>(GetLastError()) << '\n';
     return nullptr;
   }
   int capacity = 4096;
@@ -77,6 +104,14 @@ char* ReadWholeFile(const char* path, int& length) {
       break;
     }
     length += static_cast<int>(read);
+    if (length > MaxScenarioBytes) {
+      CloseHandle(file);
+      delete[] bytes;
+      CannotRead(path);
+      Output::Error() << "it is larger than a scenario file may be, " << MaxScenarioBytes
+                      << " bytes\n";
+      return nullptr;
+    }
   }
   CloseHandle(file);
   return bytes;
@@ -124,13 +159,17 @@ int Main() {
   const char* pluginPath = nullptr;
   const char* scenarioPath = nullptr;
   for (int at = 0; at < count; ++at) {
+    if (SameText(words[at], "--help") || SameText(words[at], "-h")) {
+      WriteHelp();
+      return 0;
+    }
     if (SameText(words[at], "--plugin") && at + 1 < count) {
       pluginPath = words[++at];
     } else if (words[at][0] != '-' && scenarioPath == nullptr) {
       scenarioPath = words[at];
     } else {
       Output::Error() << "qelhost: error: unknown argument \"" << words[at]
-                      << "\"; usage: qelhost [--plugin PATH] [SCENARIO]\n";
+                      << "\"; usage: qelhost [--plugin PATH] [SCENARIO] | --help\n";
       return BadInput;
     }
   }

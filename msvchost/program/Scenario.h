@@ -5,6 +5,12 @@
 
 namespace msvchost {
 
+// qelhost's limits: a file and a line, in bytes, and the highest command,
+// creation or position number.
+const int MaxScenarioBytes = 16 * 1024 * 1024;
+const int MaxLineBytes = 1024 * 1024;
+const int MaxNumber = 100000;
+// This host's own, far below qelhost's, and each with its own message.
 const int MaxElements = 512;
 const int MaxAssociates = 64;
 const int MaxEntries = 64;
@@ -23,9 +29,26 @@ enum class StepKind {
   Notify,
   Create,
   End,
+  Identity,
   Fault,
   Heal
 };
+
+enum class Notification {
+  Change,       // from the selection, the selection unchanged
+  Null,         // a null notification from the selection
+  Forged,       // of another class, whose kind test says it is a change notification
+  Foreign,      // of another class, whose kind test says it is not
+  Unpublished,  // a real change notification from no publisher
+};
+
+enum class Ending {
+  Full,         // RequestDelayedDestruction, then deletion, as the host ends a command
+  RequestOnly,  // RequestDelayedDestruction alone: the command stays until deleted
+  DeleteOnly,   // deletion alone
+};
+
+enum class IdentityCall { MetaObject, MetaName, KindOf };
 
 enum class FaultKind {
   Allocation,
@@ -34,6 +57,7 @@ enum class FaultKind {
   Query,
   NoSet,
   NullEntry,
+  AllNull,
   NoPath,
   NoEditor,
   NoSelector,
@@ -51,24 +75,28 @@ struct Fault {
 
 struct Step {
   StepKind kind = StepKind::Clear;
-  // As the transcript shows it: the words, and the comment without its '#'.
+  // As the transcript shows it, escaped: the words, and the comment without its '#'.
   char* text = nullptr;
   char* comment = nullptr;
   int commandName = -1;     // activate: index into Scenario::commandNames
   int entries[MaxEntries];  // select, add, remove: element indices or NullEntry
   int entryCount = 0;
-  bool withoutEditor = false;  // create no-editor
-  // create: its number, 1, 2, ... in the order made, 0 under an allocation
-  // fault; end: the command to end, 0 for the latest one still live.
+  Notification notification = Notification::Change;  // notify
+  bool withoutEditor = false;                        // create no-editor
+  // end: the command to end, 0 for the latest one still live.
   int command = 0;
-  Fault fault;             // fault, heal
-  bool allFaults = false;  // heal without a fault
+  Ending ending = Ending::Full;
+  IdentityCall identity = IdentityCall::MetaObject;
+  char* className = nullptr;  // identity kind-of
+  Fault fault;                // fault, heal
+  bool allFaults = false;     // heal without a fault
 };
 
 struct Scenario {
   char* name = nullptr;
   char* elements[MaxElements];
   int elementCount = 0;
+  // Element indices or NullEntry.
   int associates[MaxElements][MaxAssociates];
   int associateCount[MaxElements];
   char* commandNames[MaxCommandNames];
@@ -80,5 +108,9 @@ struct Scenario {
 // Reads `text` (the contents of `path`) into `scenario`; on bad input writes
 // "path:line:column: error: ..." to standard error and gives false.
 bool ParseScenario(const char* path, const char* text, int length, Scenario& scenario);
+
+// The keywords a line may start with, and the faults with what follows each,
+// to standard output: what --help lists.
+void WriteScenarioKeywords();
 
 }  // namespace msvchost

@@ -2,6 +2,7 @@
 #include "program/Output.h"
 #include "program/Scenario.h"
 #include "system/Text.h"
+#include "system/TextEscape.h"
 
 namespace msvchost {
 namespace {
@@ -19,6 +20,16 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return (byte < 0x20 && c != '\t') || byte == 0x7f;
+}
+
+// Characters, not bytes, before byte `at`, plus one.
+int ColumnOf(const char* text, int length, int at) {
+  int column = 1;
+  for (int index = 0; index < at && index < length; ++column) {
+    const int size = SequenceLength(text, length, index);
+    index += size == 0 ? 1 : size;
+  }
+  return column;
 }
 
 bool IsNameStart(char c) {
@@ -70,6 +81,7 @@ const FaultSyntax Faults[] = {
     {"query", FaultKind::Query, true, false},
     {"no-set", FaultKind::NoSet, true, false},
     {"null-entry", FaultKind::NullEntry, true, true},
+    {"all-null", FaultKind::AllNull, true, false},
     {"no-path", FaultKind::NoPath, true, false},
     {"no-editor", FaultKind::NoEditor, false, false},
     {"no-selector", FaultKind::NoSelector, false, false},
@@ -87,8 +99,32 @@ const StepSyntax Steps[] = {
     {"select", StepKind::Select},     {"add", StepKind::Add},
     {"remove", StepKind::Remove},     {"clear", StepKind::Clear},
     {"notify", StepKind::Notify},     {"create", StepKind::Create},
-    {"end", StepKind::End},           {"fault", StepKind::Fault},
-    {"heal", StepKind::Heal},
+    {"end", StepKind::End},           {"request-destruction", StepKind::End},
+    {"delete", StepKind::End},        {"identity", StepKind::Identity},
+    {"fault", StepKind::Fault},       {"heal", StepKind::Heal},
+};
+
+struct NotificationSyntax {
+  const char* keyword;
+  Notification kind;
+};
+
+const NotificationSyntax Notifications[] = {
+    {"null", Notification::Null},
+    {"forged", Notification::Forged},
+    {"foreign", Notification::Foreign},
+    {"unpublished", Notification::Unpublished},
+};
+
+struct IdentitySyntax {
+  const char* keyword;
+  IdentityCall call;
+};
+
+const IdentitySyntax IdentityCalls[] = {
+    {"meta-object", IdentityCall::MetaObject},
+    {"meta-name", IdentityCall::MetaName},
+    {"kind-of", IdentityCall::KindOf},
 };
 
 const char* FaultKeyword(FaultKind kind) {
@@ -105,12 +141,20 @@ const char* FaultKeyword(FaultKind kind) {
 class Parser {
  public:
   Parser(const char* path, Scenario& scenario) : path_(path), scenario_(scenario) {}
+  ~Parser() { ReleaseTokens(); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   bool Line(const char* text, int length, int lineNumber) {
     line_ = lineNumber;
-    endColumn_ = length + 1;
+    endColumn_ = ColumnOf(text, length, length);
     comment_ = nullptr;
-    count_ = 0;
+    ReleaseTokens();
+    if (length > MaxLineBytes) {
+      char most[12];
+      return Fail(ColumnOf(text, length, MaxLineBytes), "the line is longer than ",
+                  NumberText(MaxLineBytes, most), " bytes");
+    }
     if (!Tokenize(text, length)) {
       return false;
     }
@@ -137,8 +181,11 @@ class Parser {
  private:
   bool Fail(int column, const char* a, const char* b = nullptr, const char* c = nullptr,
             const char* d = nullptr, const char* e = nullptr) {
+    // The fixed words are printable ASCII: escaping it all escapes the quoted input.
     char* message = JoinText(a, b, c, d, e);
-    Output::Error() << path_ << ':' << line_ << ':' << column << ": error: " << message << '\n';
+    char* shown = EscapedText(message, Escape::ForMessage);
+    Output::Error() << path_ << ':' << line_ << ':' << column << ": error: " << shown << '\n';
+    delete[] shown;
     delete[] message;
     return false;
   }
@@ -150,12 +197,42 @@ class Parser {
     return Fail(column, "unexpected control character 0x", code);
   }
 
-  // Words and quoted names, then a '#' comment to the end of the line.
+  // What the scenario keeps of a line is copied; its words go with the line.
+  void ReleaseTokens() {
+    for (int at = 0; at < count_; ++at) {
+      delete[] tokens_[at].text;
+    }
+    count_ = 0;
+  }
+
+  // Words and quoted names, then a '#' comment to the end of the line; each
+  // word is put together in one buffer the size of the line.
   bool Tokenize(const char* text, int length) {
+    char* word = new char[static_cast<unsigned>(length) + 1];
+    const bool read = Tokenize(text, length, word);
+    delete[] word;
+    return read;
+  }
+
+  // Columns count characters: a UTF-8 sequence is one, and so is each byte
+  // that is part of none.
+  bool Tokenize(const char* text, int length, char* word) {
     int at = 0;
+    int column = 1;
+    // Past one character, copied to the word when `used` is given.
+    const auto advance = [&](int* used) {
+      const int size = SequenceLength(text, length, at);
+      for (int index = 0; index < (size == 0 ? 1 : size); ++index) {
+        if (used != nullptr) {
+          word[(*used)++] = text[at];
+        }
+        ++at;
+      }
+      ++column;
+    };
     while (at < length) {
       if (IsBlank(text[at])) {
-        ++at;
+        advance(nullptr);
         continue;
       }
       if (text[at] == '#') {
@@ -167,55 +244,54 @@ class Parser {
         while (end > start && IsBlank(text[end - 1])) {
           --end;
         }
-        comment_ = CopyText(text + start, end - start);
+        comment_ = EscapedText(text + start, end - start, Escape::ForTranscript);
         return true;
       }
       if (count_ == MaxTokens) {
-        return Fail(at + 1, "too many words on one line for this host");
+        return Fail(column, "too many words on one line for this host");
       }
       Token& token = tokens_[count_++];
-      token.column = at + 1;
+      token.text = nullptr;
+      token.column = column;
       token.quoted = text[at] == '"';
-      char* word = new char[static_cast<unsigned>(length - at) + 1];
-      token.text = word;
       int used = 0;
       if (token.quoted) {
-        for (++at; at < length && text[at] != '"'; ++at) {
+        for (advance(nullptr); at < length && text[at] != '"';) {
           if (IsControl(text[at])) {
-            word[used] = '\0';
-            return FailControl(at + 1, text[at]);
+            return FailControl(column, text[at]);
           }
           if (text[at] == '\\') {
-            if (at + 1 == length || (text[at + 1] != '"' && text[at + 1] != '\\')) {
-              word[used] = '\0';
-              return Fail(at + 1, "unknown escape in a quoted name: only \\\" and \\\\ are known");
+            // A backslash that ends the line leaves the name without its closing quote.
+            if (at + 1 == length) {
+              break;
             }
-            ++at;
+            if (text[at + 1] != '"' && text[at + 1] != '\\') {
+              return Fail(column, "unknown escape in a quoted name: only \\\" and \\\\ are known");
+            }
+            advance(nullptr);
           }
-          word[used++] = text[at];
+          advance(&used);
         }
-        word[used] = '\0';
-        if (at == length) {
+        token.text = CopyText(word, used);
+        if (at >= length || text[at] != '"') {
           return Fail(token.column, "quoted name without its closing quote");
         }
-        ++at;
+        advance(nullptr);
         if (at < length && !IsBlank(text[at]) && text[at] != '#') {
-          return Fail(at + 1, "expected a blank after the quoted name");
+          return Fail(column, "expected a blank after the quoted name");
         }
         continue;
       }
-      for (; at < length && !IsBlank(text[at]) && text[at] != '#'; ++at) {
+      while (at < length && !IsBlank(text[at]) && text[at] != '#') {
         if (text[at] == '"') {
-          word[used] = '\0';
-          return Fail(at + 1, "unexpected quote inside a word");
+          return Fail(column, "unexpected quote inside a word");
         }
         if (IsControl(text[at])) {
-          word[used] = '\0';
-          return FailControl(at + 1, text[at]);
+          return FailControl(column, text[at]);
         }
-        word[used++] = text[at];
+        advance(&used);
       }
-      word[used] = '\0';
+      token.text = CopyText(word, used);
     }
     return true;
   }
@@ -298,7 +374,7 @@ class Parser {
     }
     for (int at = 3; at < count_; ++at) {
       int associate = -1;
-      if (!Declared(tokens_[at], associate)) {
+      if (!Selectable(tokens_[at], associate)) {
         return false;
       }
       scenario_.associates[of][scenario_.associateCount[of]++] = associate;
@@ -307,18 +383,26 @@ class Parser {
     return true;
   }
 
+  // Leading zeros are fine; the range is stated when the number is outside it.
   bool Number(const Token& token, const char* what, int& number) {
     number = 0;
-    int digits = 0;
-    for (const char* digit = token.text; *digit != '\0'; ++digit, ++digits) {
-      if (*digit < '0' || *digit > '9' || digits == 9) {
+    for (const char* digit = token.text; *digit != '\0'; ++digit) {
+      if (*digit < '0' || *digit > '9') {
         number = 0;
         break;
       }
       number = 10 * number + (*digit - '0');
+      // Past the range already: more digits cannot bring it back.
+      if (number > MaxNumber) {
+        number = MaxNumber + 1;
+      }
     }
-    return (!token.quoted && number > 0) ||
-           Fail(token.column, "\"", token.text, "\" is not a ", what, " (1 or more)");
+    if (!token.quoted && number >= 1 && number <= MaxNumber) {
+      return true;
+    }
+    char most[12];
+    return Fail(token.column, "\"", token.text, "\" is not a ", what,
+                JoinText(" (1 to ", NumberText(MaxNumber, most), ")"));
   }
 
   bool NoArguments() {
@@ -339,7 +423,8 @@ class Parser {
       }
     }
     if (syntax == nullptr) {
-      return Fail(keyword.column, "unknown step \"", keyword.text, "\"");
+      return Fail(keyword.column, "unknown step \"", keyword.text,
+                  "\" (qelhost --help lists them)");
     }
     if (firstStepLine_ == 0) {
       firstStepLine_ = line_;
@@ -352,7 +437,9 @@ class Parser {
     if (!Arguments(step)) {
       return false;
     }
-    step.text = Text();
+    char* words = Text();
+    step.text = EscapedText(words, Escape::ForTranscript);
+    delete[] words;
     step.comment = comment_;
     ++scenario_.stepCount;
     return true;
@@ -368,12 +455,17 @@ class Parser {
         return step.commandName >= 0 || Fail(tokens_[1].column, "too many command names");
       case StepKind::Deactivate:
       case StepKind::Clear:
-      case StepKind::Notify:
         return NoArguments();
+      case StepKind::Notify:
+        return Notify(step);
       case StepKind::Select:
         if (count_ == 1) {
           return Fail(endColumn_,
                       "\"select\" takes one element or more; \"clear\" empties the selection");
+        }
+        if (count_ - 1 > MaxEntries) {
+          return Fail(tokens_[MaxEntries + 1].column,
+                      "too many entries of one selection for this host");
         }
         for (int at = 1; at < count_; ++at) {
           if (!Selectable(tokens_[at], step.entries[step.entryCount++])) {
@@ -389,6 +481,8 @@ class Parser {
         return Create(step);
       case StepKind::End:
         return End(step);
+      case StepKind::Identity:
+        return Identity(step);
       case StepKind::Fault:
         return SetFault(step);
       case StepKind::Heal:
@@ -407,38 +501,93 @@ class Parser {
       }
       step.withoutEditor = true;
     }
-    // A creation under an allocation fault makes nothing and takes no number.
-    if (ActiveAt(FaultKind::Allocation, -1) >= 0) {
-      step.command = 0;
-    } else {
-      step.command = ++creations_;
-      live_[liveCount_++] = step.command;
+    // Followed only to check the steps after it: a creation under an
+    // allocation fault takes no number. The run numbers what it makes itself.
+    if (ActiveAt(FaultKind::Allocation, -1) < 0) {
+      live_[liveCount_++] = ++creations_;
     }
     return true;
   }
 
+  bool Notify(Step& step) {
+    if (count_ == 1) {
+      return true;
+    }
+    const Token& kind = tokens_[1];
+    for (const NotificationSyntax& syntax : Notifications) {
+      if (!kind.quoted && SameText(kind.text, syntax.keyword)) {
+        step.notification = syntax.kind;
+        return count_ == 2 ||
+               Fail(tokens_[2].column, "nothing may follow \"notify ", syntax.keyword, "\"");
+      }
+    }
+    return Fail(kind.column,
+                "only \"null\", \"forged\", \"foreign\" or \"unpublished\" may follow \"notify\"");
+  }
+
+  // end, request-destruction and delete: the command by number, or the latest live.
   bool End(Step& step) {
+    const char* keyword = tokens_[0].text;
+    step.ending = SameText(keyword, "request-destruction") ? Ending::RequestOnly
+                  : SameText(keyword, "delete")            ? Ending::DeleteOnly
+                                                           : Ending::Full;
     if (count_ > 2) {
-      return Fail(tokens_[2].column, "\"end\" takes at most one command number");
+      return Fail(tokens_[2].column, "\"", keyword, "\" takes at most one command number");
     }
     if (count_ == 1) {
       if (liveCount_ == 0) {
         return Fail(tokens_[0].column, "no cross-highlight command is live to end");
       }
-      step.command = live_[liveCount_ - 1];
+      step.command = 0;
     } else if (!Number(tokens_[1], "command number", step.command)) {
       return false;
     }
+    const int number = step.command == 0 ? live_[liveCount_ - 1] : step.command;
     for (int at = 0; at < liveCount_; ++at) {
-      if (live_[at] == step.command) {
-        for (int next = at + 1; next < liveCount_; ++next) {
-          live_[next - 1] = live_[next];
+      if (live_[at] == number) {
+        // A command asked to destroy itself stays live until it is deleted.
+        if (step.ending != Ending::RequestOnly) {
+          for (int next = at + 1; next < liveCount_; ++next) {
+            live_[next - 1] = live_[next];
+          }
+          --liveCount_;
         }
-        --liveCount_;
         return true;
       }
     }
-    return NotLive(step.command);
+    return NotLive(number);
+  }
+
+  bool Identity(Step& step) {
+    const char* const expected =
+        "\"identity\" takes \"meta-object\", \"meta-name\" or \"kind-of\" and a class name";
+    if (count_ == 1) {
+      return Fail(endColumn_, expected);
+    }
+    const Token& call = tokens_[1];
+    const IdentitySyntax* syntax = nullptr;
+    for (const IdentitySyntax& candidate : IdentityCalls) {
+      if (!call.quoted && SameText(call.text, candidate.keyword)) {
+        syntax = &candidate;
+      }
+    }
+    if (syntax == nullptr) {
+      return Fail(call.column, expected);
+    }
+    step.identity = syntax->call;
+    int most = 2;
+    if (syntax->call == IdentityCall::KindOf) {
+      if (count_ < 3) {
+        return Fail(endColumn_, "\"identity kind-of\" takes the class name to ask about");
+      }
+      step.className = CopyText(tokens_[2].text);
+      most = 3;
+    }
+    if (count_ > most) {
+      return Fail(tokens_[most].column, "unexpected \"", tokens_[most].text, "\" after \"identity ",
+                  JoinText(call.text, "\""));
+    }
+    return liveCount_ > 0 || Fail(tokens_[0].column, "no cross-highlight command is live to ask");
   }
 
   // "command N is not live; live are 2, 3 and 5", the live ones in order.
@@ -535,7 +684,7 @@ class Parser {
 
   bool SetFault(Step& step) {
     if (count_ == 1) {
-      return Fail(endColumn_, "\"fault\" takes a fault");
+      return Fail(endColumn_, "\"fault\" takes a fault (qelhost --help lists them)");
     }
     if (!NamedFault(step.fault, "fault", true)) {
       return false;
@@ -670,7 +819,9 @@ bool ParseScenario(const char* path, const char* text, int length, Scenario& sce
   auto* parser = new Parser(path, scenario);
   int lineNumber = 0;
   bool parsed = true;
-  for (int start = 0; parsed && start < length;) {
+  // A byte-order mark is no part of the first line.
+  const bool marked = length >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF';
+  for (int start = marked ? 3 : 0; parsed && start < length;) {
     int end = start;
     while (end < length && text[end] != '\n') {
       ++end;
@@ -683,6 +834,36 @@ bool ParseScenario(const char* path, const char* text, int length, Scenario& sce
   }
   delete parser;
   return parsed;
+}
+
+void WriteScenarioKeywords() {
+  Output& out = Output::Standard();
+  // Items after `title`, wrapped before 79 columns.
+  int column = 0;
+  const auto item = [&](bool first, const char* a, const char* b, const char* c) {
+    char* text = JoinText(first ? " " : ", ", a, b, c);
+    const int width = TextLength(text);
+    if (column + width > 78) {
+      out << (first ? "" : ",") << "\n    " << text + (first ? 1 : 2);
+      column = 2 + width;
+    } else {
+      out << text;
+      column += width;
+    }
+    delete[] text;
+  };
+  out << "Model lines: element NAME..., associates NAME -> NAME-or-null...\nSteps:";
+  column = 6;
+  for (const StepSyntax& syntax : Steps) {
+    item(true, syntax.keyword, nullptr, nullptr);
+  }
+  out << "\nFaults:";
+  column = 7;
+  for (const FaultSyntax& syntax : Faults) {
+    item(syntax.kind == FaultKind::Allocation, syntax.keyword,
+         syntax.takesElement ? " NAME" : nullptr, syntax.takesNumber ? " [N]" : nullptr);
+  }
+  out << '\n';
 }
 
 }  // namespace msvchost

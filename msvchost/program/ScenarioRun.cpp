@@ -1,29 +1,36 @@
 #include "program/ScenarioRun.h"
 
+#include "QELCSOChangeNotification.h"
 #include "QELMetaClass.h"
 #include "framework/Allocation.h"
 #include "framework/EditorObjects.h"
 #include "framework/EventService.h"
+#include "framework/ForgedNotification.h"
 #include "framework/Model.h"
 #include "framework/ObjectTable.h"
 #include "framework/Violations.h"
 #include "program/Output.h"
 #include "system/Text.h"
+#include "system/TextEscape.h"
 
 namespace msvchost {
 namespace {
 
-const int MaxCommands = 256;
+// Commands live and problems found: a step makes one at most.
+const int MaxCommands = MaxSteps;
 const int MaxActiveFaults = 64;
 const int KeyWidth = 11;
 
+// "  key        value", keys aligned; the value may hold what the plug-in named.
 void Item(const char* key, const char* value) {
   Output& out = Output::Standard();
   out << "  " << key;
   for (int width = TextLength(key); width < KeyWidth; ++width) {
     out << ' ';
   }
-  out << value << '\n';
+  char* shown = EscapedText(value, Escape::ForTranscript);
+  out << shown << '\n';
+  delete[] shown;
 }
 
 class Run {
@@ -53,9 +60,13 @@ class Run {
     if (liveCount_ > 0) {
       out << "\nend of run\n";
       // As the host ends what is still running when it shuts down: first made, first ended.
-      while (liveCount_ > 0) {
-        End(0);
+      for (int at = 0; at < liveCount_; ++at) {
+        if (live_[at].command != nullptr) {
+          Item("ended", ObjectTable::Label(live_[at].command));
+          EndCommand(live_[at].command, Ending::Full);
+        }
       }
+      liveCount_ = 0;
       PrintState();
     }
     const int status = Findings() + Balance();
@@ -65,6 +76,8 @@ class Run {
   }
 
  private:
+  // In the order made. Number 0 for a command made under an allocation
+  // fault; a null command for a numbered creation that gave none.
   struct LiveCommand {
     int number;
     QELBaseUnknown* command;
@@ -87,7 +100,7 @@ class Run {
     for (int at = 0; at < scenario_.elementCount; ++at) {
       Element* associates[MaxAssociates];
       for (int position = 0; position < scenario_.associateCount[at]; ++position) {
-        associates[position] = elements_[scenario_.associates[at][position]];
+        associates[position] = EntryElement(scenario_.associates[at][position]);
       }
       elements_[at]->SetAssociates(associates, scenario_.associateCount[at]);
     }
@@ -142,7 +155,8 @@ class Run {
         out << " (none)";
       }
       for (int position = 0; position < scenario_.associateCount[at]; ++position) {
-        out << ' ' << scenario_.elements[scenario_.associates[at][position]];
+        const int entry = scenario_.associates[at][position];
+        out << ' ' << (entry == NullEntry ? "null" : scenario_.elements[entry]);
       }
       out << '\n';
     }
@@ -168,9 +182,8 @@ class Run {
     out << '\n';
   }
 
-  QELBaseUnknown* EntryObject(int entry) const {
-    return entry == NullEntry ? nullptr : elements_[entry];
-  }
+  Element* EntryElement(int entry) const { return entry == NullEntry ? nullptr : elements_[entry]; }
+  QELBaseUnknown* EntryObject(int entry) const { return EntryElement(entry); }
 
   void Perform(const Step& step) {
     switch (step.kind) {
@@ -198,13 +211,16 @@ class Run {
         selection_->Clear();
         break;
       case StepKind::Notify:
-        selection_->Publish();
+        Notify(step.notification);
         break;
       case StepKind::Create:
         Create(step);
         break;
       case StepKind::End:
-        EndStep(step.command);
+        EndStep(step);
+        break;
+      case StepKind::Identity:
+        Identity(step);
         break;
       case StepKind::Fault:
         SetFault(step.fault, true);
@@ -230,71 +246,179 @@ class Run {
     return false;
   }
 
+  void Notify(Notification kind) {
+    const char* event = QELCSOChangeNotification::ClassName();
+    switch (kind) {
+      case Notification::Change:
+        selection_->Publish();
+        break;
+      case Notification::Null:
+        EventService::Publish(selection_, event, nullptr);
+        break;
+      case Notification::Forged:
+      case Notification::Foreign: {
+        auto* forged = new ForgedNotification(kind == Notification::Forged ? 1 : 0);
+        EventService::Publish(selection_, event, forged);
+        forged->Release();
+        break;
+      }
+      case Notification::Unpublished: {
+        auto* loose = new QELCSOChangeNotification();
+        ObjectTable::SetLabel(loose, "loose");
+        EventService::Publish(nullptr, event, loose);
+        loose->Release();
+        break;
+      }
+    }
+  }
+
   void Create(const Step& step) {
+    const bool allocationFails = IsActive(FaultKind::Allocation);
+    // A creation whose allocation fails takes no number.
+    const int number = allocationFails ? 0 : ++numbered_;
     if (step.withoutEditor) {
       Editor::SetCurrent(nullptr);
     }
-    Allocation::FailNext(IsActive(FaultKind::Allocation));
+    Allocation::FailNext(allocationFails);
     QELBaseUnknown* made = plugin_.Create();
     Allocation::FailNext(false);
     Editor::SetCurrent(IsActive(FaultKind::NoEditor) ? nullptr : editor_);
     if (made == nullptr) {
       Item("made", "nothing: the creation function gave null");
-      if (step.command != 0) {
+      if (number != 0) {
         Problem("the creation function gave null without an allocation fault");
+        // A number that ends nothing.
+        AddLive(number, nullptr);
       }
       return;
     }
-    // The host treats only a command as a command, and knows it by its class record.
-    const char* name = PluginModule::GetMetaName(made);
+    // The host treats only a command as a command.
     if (PluginModule::IsAKindOf(made, "QELCommand") == 0) {
-      char* note = JoinText("a ", name, ", not a QELCommand");
+      char* note = JoinText("a ", PluginModule::GetMetaName(made), ", not a QELCommand");
       Item("made", note);
       delete[] note;
       Problem("the creation function made something other than a QELCommand");
       made->Release();
+      if (number != 0) {
+        AddLive(number, nullptr);
+      }
       return;
     }
-    const QELMetaClass* record = PluginModule::GetMetaObject(made);
-    if (record == nullptr || !SameText(record->GetMetaName(), name)) {
-      Problem("the command's class record does not name the class it gives");
-    }
     Item("made", ObjectTable::Label(made));
-    if (step.command == 0) {
+    if (number == 0) {
       Problem("the creation function made a command although its allocation failed");
     }
+    AddLive(number, made);
+  }
+
+  void AddLive(int number, QELBaseUnknown* command) {
     if (liveCount_ < MaxCommands) {
-      live_[liveCount_++] = LiveCommand{step.command, made};
+      live_[liveCount_++] = LiveCommand{number, command};
     }
   }
 
-  void EndStep(int number) {
-    for (int at = liveCount_ - 1; at >= 0; --at) {
-      if (number == 0 || live_[at].number == number) {
-        End(at);
-        return;
+  // Where in live_ the numbered command is, or -1.
+  int LiveAt(int number) const {
+    for (int at = 0; at < liveCount_; ++at) {
+      if (number != 0 && live_[at].number == number) {
+        return at;
       }
     }
-    char digits[12];
-    const char* text = NumberText(number, digits);
-    char* note = JoinText("nothing: command ", text, " was never made");
-    Item("ended", note);
-    delete[] note;
-    char* problem = JoinText("command ", text, " was never made, so it cannot end");
-    Problem(problem);
-    delete[] problem;
+    return -1;
   }
 
-  // As the host ends a command: RequestDelayedDestruction, then deletion.
-  void End(int at) {
-    QELBaseUnknown* command = live_[at].command;
-    Item("ended", ObjectTable::Label(command));
+  // The latest numbered command still live; 0 when there is none.
+  int Latest() const {
+    for (int at = liveCount_ - 1; at >= 0; --at) {
+      if (live_[at].number != 0) {
+        return live_[at].number;
+      }
+    }
+    return 0;
+  }
+
+  void Forget(int at) {
     for (int next = at + 1; next < liveCount_; ++next) {
       live_[next - 1] = live_[next];
     }
     --liveCount_;
-    PluginModule::RequestDelayedDestruction(command);
-    PluginModule::Delete(command);
+  }
+
+  // The live command of that number, or null, with a note under `key` and a
+  // problem, when it was never made.
+  QELBaseUnknown* FindLive(int number, const char* key, const char* task) {
+    const int at = LiveAt(number);
+    if (at >= 0 && live_[at].command != nullptr) {
+      return live_[at].command;
+    }
+    char digits[12];
+    const char* text = NumberText(number, digits);
+    char* note = JoinText("nothing: command ", text, " was never made");
+    Item(key, note);
+    delete[] note;
+    char* problem = JoinText("command ", text, " was never made, so it cannot ", task);
+    Problem(problem);
+    delete[] problem;
+    if (at >= 0) {
+      Forget(at);
+    }
+    return nullptr;
+  }
+
+  void EndStep(const Step& step) {
+    const int number = step.command != 0 ? step.command : Latest();
+    const bool requestOnly = step.ending == Ending::RequestOnly;
+    const char* key = requestOnly                         ? "requested"
+                      : step.ending == Ending::DeleteOnly ? "deleted"
+                                                          : "ended";
+    QELBaseUnknown* command = FindLive(number, key, "end");
+    if (command == nullptr) {
+      return;
+    }
+    char* note =
+        JoinText(requestOnly ? "delayed destruction of " : "", ObjectTable::Label(command));
+    Item(key, note);
+    delete[] note;
+    if (!requestOnly) {
+      Forget(LiveAt(number));
+    }
+    EndCommand(command, step.ending);
+  }
+
+  // As the host ends a command: RequestDelayedDestruction, then deletion; or one of the two.
+  static void EndCommand(QELBaseUnknown* command, Ending how) {
+    if (how != Ending::DeleteOnly) {
+      PluginModule::RequestDelayedDestruction(command);
+    }
+    if (how != Ending::RequestOnly) {
+      PluginModule::Delete(command);
+    }
+  }
+
+  // A class-identity call on the latest command, through its table.
+  void Identity(const Step& step) {
+    QELBaseUnknown* command = FindLive(Latest(), "result", "answer a class-identity call");
+    if (command == nullptr) {
+      return;
+    }
+    switch (step.identity) {
+      case IdentityCall::MetaObject: {
+        const QELMetaClass* record = PluginModule::GetMetaObject(command);
+        char* shown =
+            record == nullptr ? CopyText("null") : JoinText("meta(", record->GetMetaName(), ")");
+        Item("result", shown);
+        delete[] shown;
+        break;
+      }
+      case IdentityCall::MetaName: {
+        const char* name = PluginModule::GetMetaName(command);
+        Item("result", name == nullptr ? "null" : name);
+        break;
+      }
+      case IdentityCall::KindOf:
+        Item("result", PluginModule::IsAKindOf(command, step.className) != 0 ? "1" : "0");
+        break;
+    }
   }
 
   void SetFault(const Fault& fault, bool active) {
@@ -328,7 +452,10 @@ class Run {
         element->answersWithoutSet = active;
         break;
       case FaultKind::NullEntry:
-        element->nullEntryAt = !active ? 0 : fault.number == 0 ? -1 : fault.number;
+        element->nullEntryAt = active ? fault.number : 0;
+        break;
+      case FaultKind::AllNull:
+        element->allNull = active;
         break;
       case FaultKind::NoPath:
         element->hasPath = !active;
@@ -362,16 +489,23 @@ class Run {
     if (problemCount_ > 0) {
       out << "\nproblems with creating and ending: " << problemCount_ << '\n';
       for (int at = 0; at < problemCount_; ++at) {
-        out << "  " << problems_[at] << '\n';
+        Line(problems_[at]);
       }
     }
     if (Violations::Count() > 0) {
       out << "\nviolations caught by the host: " << Violations::Count() << '\n';
       for (int at = 0; at < Violations::Count(); ++at) {
-        out << "  " << Violations::At(at) << '\n';
+        Line(Violations::At(at));
       }
     }
     return problemCount_ + Violations::Count();
+  }
+
+  // "  text", escaped.
+  static void Line(const char* text) {
+    char* shown = EscapedText(text, Escape::ForTranscript);
+    Output::Standard() << "  " << shown << '\n';
+    delete[] shown;
   }
 
   static char* References(long count, const char* tail) {
@@ -428,7 +562,7 @@ class Run {
           << (count == 1 ? " object is not as it was\n" : " objects are not as they were\n");
     }
     for (int at = 0; at < count; ++at) {
-      out << "  " << differences[at] << '\n';
+      Line(differences[at]);
       delete[] differences[at];
     }
     delete[] differences;
@@ -457,6 +591,8 @@ class Run {
   int snapshotCount_ = 0;
   LiveCommand live_[MaxCommands];
   int liveCount_ = 0;
+  // Commands numbered so far.
+  int numbered_ = 0;
   int stepNumber_ = 0;
   Fault activeFaults_[MaxActiveFaults];
   int activeFaultCount_ = 0;
