@@ -208,8 +208,7 @@ void RegisterGrowthBenchmarks() {
       benchmark::RegisterBenchmark(("growth/" + service.name + "/" + std::to_string(size)).c_str(),
                                    measure, size)
           ->Unit(benchmark::kNanosecond)
-          ->UseRealTime()
-          ->ComputeStatistics("min", Fastest);
+          ->UseRealTime();
     }
   }
 }
