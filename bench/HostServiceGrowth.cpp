@@ -171,14 +171,24 @@ void HighlightRemoval(benchmark::State& state, int size) {
 
 using Measure = void (*)(benchmark::State&, int);
 
+// 1 for a service whose time grows with its work; an n log n one fits about
+// 1.13 over n = 10^2 to 10^5, a quadratic one 2.
+const double LinearLimit = 1.05;
+// Delivery calls 10^5 subscribers, each an object of its own, and their
+// records: about 10 MiB, past the caches, so that each call waits on memory
+// (the loop does the same work per subscriber at every n). Held to a limit
+// that n^1.2 and worse fail.
+const double MemoryBoundLimit = 1.15;
+
 const std::vector<std::pair<GrowthService, Measure>>& Services() {
   static const std::vector<std::pair<GrowthService, Measure>> services = {
-      {{"dictionary", "dictionary look-up among n entries"}, &DictionaryLookUp},
-      {{"component", "component creation among n factories"}, &ComponentLookUp},
-      {{"delivery", "event delivery to n subscribers, per subscriber"}, &EventDelivery},
-      {{"subscription", "command made and ended beside n subscribers"}, &Subscription},
-      {{"list", "list growth to n entries, per append"}, &ListGrowth},
-      {{"highlight", "n insertions into a highlight set and removals, per object"},
+      {{"dictionary", "dictionary look-up among n entries", LinearLimit}, &DictionaryLookUp},
+      {{"component", "component creation among n factories", LinearLimit}, &ComponentLookUp},
+      {{"delivery", "event delivery to n subscribers, per subscriber", MemoryBoundLimit},
+       &EventDelivery},
+      {{"subscription", "command made and ended beside n subscribers", LinearLimit}, &Subscription},
+      {{"list", "list growth to n entries, per append", LinearLimit}, &ListGrowth},
+      {{"highlight", "n insertions into a highlight set and removals, per object", LinearLimit},
        &HighlightRemoval},
   };
   return services;

@@ -13,6 +13,8 @@ namespace bench {
 struct GrowthService {
   std::string name;  // the benchmark's, "growth/<name>/<size>"
   std::string description;
+  // The most the fitted exponent of the time of n operations may be.
+  double exponentLimit;
 };
 
 const std::vector<GrowthService>& GrowthServices();

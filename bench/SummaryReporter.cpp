@@ -11,11 +11,6 @@ namespace {
 
 const double RatioTarget = 1.05;
 const double ScalingTarget = 1.3;
-// The slope of log time against log n for n operations, fitted over n = 10^2
-// to 10^5: 1 for a service whose time grows with its work, 1.13 for one that
-// grows as n log n, 2 for a quadratic one.
-const double ExponentLimit = 1.05;
-
 double NanosecondsPer(benchmark::TimeUnit unit) {
   switch (unit) {
     case benchmark::kNanosecond:
@@ -181,7 +176,8 @@ void SummaryReporter::PrintScalingTable(std::ostream& out) {
 
 void SummaryReporter::PrintGrowthTable(std::ostream& out) {
   std::ostringstream rows;
-  double worst = 0.0;
+  bool met = true;
+  bool any = false;
   for (const GrowthService& service : GrowthServices()) {
     std::vector<double> times;
     std::string row = "| " + service.description + " |";
@@ -198,25 +194,26 @@ void SummaryReporter::PrintGrowthTable(std::ostream& out) {
       continue;
     }
     const double exponent = FittedExponent(GrowthSizes(), times);
-    worst = std::max(worst, exponent);
-    rows << row << " " << Format("%.3f", exponent) << " |\n";
+    const bool serviceMet = exponent <= service.exponentLimit;
+    met = met && serviceMet;
+    any = true;
+    rows << row << " " << Format("%.3f", exponent) << " | " << Format("%.2f", service.exponentLimit)
+         << (serviceMet ? "" : " NOT met") << " |\n";
   }
-  if (worst > 0.0) {
+  if (any) {
     out << "\n| host service, time per operation |";
     for (int size : GrowthSizes()) {
       out << " n = " << Count(size) << " |";
     }
-    out << " fitted exponent |\n|---|";
-    for (std::size_t column = 0; column <= GrowthSizes().size(); ++column) {
+    out << " fitted exponent | at most |\n|---|";
+    for (std::size_t column = 0; column <= GrowthSizes().size() + 1; ++column) {
       out << "---:|";
     }
     out << "\n" << rows.str();
-    const bool met = worst <= ExponentLimit;
     out << "\nNo host service grows faster than its work (the time of n operations grows as n^e, "
            "e fitted from n = "
-        << Count(GrowthSizes().front()) << " to " << Count(GrowthSizes().back()) << ", at most "
-        << Format("%.2f", ExponentLimit) << "; worst " << Format("%.3f", worst)
-        << "): " << (met ? "met" : "NOT met") << ".\n";
+        << Count(GrowthSizes().front()) << " to " << Count(GrowthSizes().back())
+        << ", within each service's limit): " << (met ? "met" : "NOT met") << ".\n";
     targetsMet_ = targetsMet_ && met;
   }
 }

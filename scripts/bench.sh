@@ -4,7 +4,8 @@
 # and counted in instructions under callgrind; the command's time per
 # insertion from 10^3 to 10^6 entries; the growth of the host services; the
 # memory of a notification that highlights 10^6 and 2^20 + 1 elements; qelhost
-# on a generated model of 100 000 elements, and with K commands made and ended.
+# on a generated model of 100 000 elements, and with K commands made and ended
+# for K up to 10^5.
 # Exit status 1 when a target is not met, 2 when nothing could be measured.
 #
 # usage: scripts/bench.sh [--slowed] [--cpus LIST] [BENCHMARK_ARGUMENT...]
@@ -135,6 +136,43 @@ if [ -x /usr/bin/time ]; then
 else
   echo "(/usr/bin/time is not installed: the time of the run alone)"
   time "${pinned[@]}" "$build/bin/qelhost" "$scenario" >/dev/null
+fi
+
+echo
+echo "## qelhost with K commands made and then ended, each by a bare \"end\""
+echo
+# Median of three runs each, less that of a run with one command: the start-up.
+seconds_of_run() {
+  local runs=() run start
+  for run in 1 2 3; do
+    start=$EPOCHREALTIME
+    "${pinned[@]}" "$build/bin/qelhost" "$1" >/dev/null || return 2
+    runs+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.6f", b - a}')")
+  done
+  printf '%s\n' "${runs[@]}" | sort -g | sed -n 2p
+}
+"$build/bin/many_commands_scenario" 1 >"$build/commands-1.scenario"
+startup=$(seconds_of_run "$build/commands-1.scenario") || exit 2
+echo "| K | steps | wall time, less start-up | per step |"
+echo "|---:|---:|---:|---:|"
+fit_points=""
+for commands in 1000 10000 100000; do
+  "$build/bin/many_commands_scenario" "$commands" >"$build/commands-$commands.scenario"
+  total=$(seconds_of_run "$build/commands-$commands.scenario") || exit 2
+  awk -v k="$commands" -v t="$total" -v s="$startup" 'BEGIN {
+    w = t - s; printf "| %d | %d | %.3f s | %.2f µs |\n", k, 2 * k, w, w / (2 * k) * 1e6 }'
+  fit_points+="$commands $(awk -v t="$total" -v s="$startup" 'BEGIN {print t - s}')"$'\n'
+done
+# The slope of log time against log K: 1 when each step costs the same, 2 when it grows with K.
+commands_exponent=$(printf '%s' "$fit_points" | awk '$2 > 0 {
+    x = log($1); y = log($2); n++; sx += x; sy += y; sxx += x * x; sxy += x * y }
+  END { if (n < 2) print "none"; else printf "%.3f", (n * sxy - sx * sy) / (n * sxx - sx * sx) }')
+if [ "$commands_exponent" != none ] && awk -v e="$commands_exponent" 'BEGIN {exit !(e <= 1.1)}'; then
+  echo
+  echo "Time grows as K^$commands_exponent from K = 1 000 to 100 000, at most K^1.10 (linear): met."
+else
+  echo
+  note "Time grows as K^$commands_exponent from K = 1 000 to 100 000, at most K^1.10 (linear): NOT met."
 fi
 
 # The proof that the instruction targets can fail: the slowed copy must miss both.
