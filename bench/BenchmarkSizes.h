@@ -20,4 +20,10 @@ inline const std::vector<WorldSize>& ScalingSizes() {
   return sizes;
 }
 
+// n for the host services' growth: the size of what they hold.
+inline const std::vector<int>& GrowthSizes() {
+  static const std::vector<int> sizes = {100, 1000, 10000, 100000};
+  return sizes;
+}
+
 }  // namespace bench

@@ -1,7 +1,8 @@
 // Reads the dumps notification_instructions made under callgrind and prints,
 // for each size, the instructions of a notification handled by the command
 // against the baseline's, and those the plug-in's own code executes: per
-// notification and per inserted element. Exit status 1 when a target is not
+// notification and per inserted element; then how the event service's
+// instructions grow with its subscribers. Exit status 1 when a target is not
 // met, 2 when the dumps cannot be read.
 #include <algorithm>
 #include <array>
@@ -21,6 +22,9 @@ const double RatioTarget = 1.01;
 // Instructions of the plug-in's own code per inserted element, beside what it
 // spends once per notification and once per selected element.
 const double OwnPerElementTarget = 45.0;
+// The slope of log instructions against log n for a notification to n
+// subscribers: 1 when each costs the same, about 1.13 for n log n.
+const double DeliveryExponentLimit = 1.05;
 
 struct Counted {
   long long instructions = 0;
@@ -71,6 +75,22 @@ struct OwnCostSplit {
   double largestMisfit = 0.0;
   bool fitted = false;
 };
+
+// Least squares slope of y against x.
+double Slope(const std::vector<double>& x, const std::vector<double>& y) {
+  const auto count = static_cast<double>(x.size());
+  double sumX = 0.0;
+  double sumY = 0.0;
+  double sumXX = 0.0;
+  double sumXY = 0.0;
+  for (std::size_t index = 0; index < x.size(); ++index) {
+    sumX += x[index];
+    sumY += y[index];
+    sumXX += x[index] * x[index];
+    sumXY += x[index] * y[index];
+  }
+  return (count * sumXY - sumX * sumY) / (count * sumXX - sumX * sumX);
+}
 
 double Determinant(const std::array<std::array<double, 3>, 3>& m) {
   return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -136,6 +156,8 @@ int main(int argc, char** argv) {
 
   // Keyed by "10x10".
   std::map<std::string, Row> rows;
+  // Instructions per notification, by subscribers.
+  std::map<int, double> delivery;
   for (const std::string& path : dumps) {
     bench::CallgrindDump dump;
     std::string error;
@@ -147,6 +169,19 @@ int main(int argc, char** argv) {
       continue;  // the dump at exit, with nothing collected
     }
     std::istringstream label(dump.trigger);
+    if (dump.trigger.rfind("delivery ", 0) == 0) {
+      std::string word;
+      int subscribers = 0;
+      int notifications = 0;
+      if (!(label >> word >> subscribers >> notifications) || subscribers < 1 ||
+          notifications < 1) {
+        std::fprintf(stderr, "instruction_report: %s: not a delivery dump: \"%s\"\n", path.c_str(),
+                     dump.trigger.c_str());
+        return 2;
+      }
+      delivery[subscribers] = static_cast<double>(dump.instructions) / notifications;
+      continue;
+    }
     std::string side;
     std::string shape;
     int notifications = 0;
@@ -223,5 +258,27 @@ int main(int argc, char** argv) {
   std::printf("The plug-in's own code at most %.0f instructions per inserted element: %s.\n",
               OwnPerElementTarget,
               split.fitted ? (ownMet ? "met" : "NOT met") : "NOT met (fewer than three sizes)");
-  return ratioMet && ownMet ? 0 : 1;
+
+  bool deliveryMet = true;
+  if (!delivery.empty()) {
+    std::printf(
+        "\n| subscribers | instructions of a notification | per subscriber |\n"
+        "|---:|---:|---:|\n");
+    std::vector<double> logN;
+    std::vector<double> logInstructions;
+    for (const auto& [subscribers, instructions] : delivery) {
+      std::printf("| %s | %s | %.1f |\n", Grouped(subscribers).c_str(),
+                  Grouped(std::llround(instructions)).c_str(), instructions / subscribers);
+      logN.push_back(std::log(static_cast<double>(subscribers)));
+      logInstructions.push_back(std::log(instructions));
+    }
+    const double exponent = Slope(logN, logInstructions);
+    deliveryMet = delivery.size() >= 2 && exponent <= DeliveryExponentLimit;
+    std::printf(
+        "\nEvent delivery's instructions grow as n^e, e fitted from n = %s to %s, at most %.2f "
+        "(%.3f): %s.\n",
+        Grouped(delivery.begin()->first).c_str(), Grouped(delivery.rbegin()->first).c_str(),
+        DeliveryExponentLimit, exponent, deliveryMet ? "met" : "NOT met");
+  }
+  return ratioMet && ownMet && deliveryMet ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 // passes, a few notifications to the command and as many to the baseline, in
 // turns as they are timed. Each side's are collected apart and dumped with a
 // label "command 10x10 2" (side, size, notifications) that instruction_report
-// reads. Run it as scripts/bench.sh does: valgrind --tool=callgrind
+// reads. Then the event service alone: a notification to n subscribers that
+// only count it, for the n of the host services' growth ("delivery 1000 2"). Run it as
+// scripts/bench.sh does: valgrind --tool=callgrind
 // --instr-atstart=no --collect-atstart=no --callgrind-out-file=DIR/notifications
 // notification_instructions [--plugin PATH].
 #include <valgrind/callgrind.h>
@@ -15,6 +17,7 @@
 #include "BenchmarkSizes.h"
 #include "ChosenPlugin.h"
 #include "CommandBesideBaseline.h"
+#include "CountingSubscriber.h"
 #include "EditorWorld.h"
 #include "standin/Violations.h"
 
@@ -110,6 +113,29 @@ int main(int argc, char** argv) {
         CALLGRIND_DUMP_STATS_AT(label.c_str());
       }
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+  for (const int count : bench::GrowthSizes()) {
+    bench::EditorWorld world;
+    const bench::Model& model = world.AddModel(1, 1);
+    const bench::Subscribers subscribers = bench::Subscribe(model.Selection(), count);
+    CALLGRIND_START_INSTRUMENTATION;
+    model.Notify();
+    for (int notification = 0; notification < Notifications; ++notification) {
+      CALLGRIND_TOGGLE_COLLECT;
+      model.Notify();
+      CALLGRIND_TOGGLE_COLLECT;
+    }
+    const std::vector<std::string> reports = standin::Violations::Take();
+    if (!reports.empty() || subscribers.back()->Heard() != Notifications + 1) {
+      std::fprintf(stderr, "notification_instructions: delivery to %d: %s\n", count,
+                   reports.empty() ? "a subscriber missed notifications"
+                                   : ("the host reported: " + reports.front()).c_str());
+      return 2;
+    }
+    const std::string label =
+        "delivery " + std::to_string(count) + " " + std::to_string(Notifications);
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
     CALLGRIND_STOP_INSTRUMENTATION;
   }
   return 0;

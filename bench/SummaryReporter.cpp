@@ -194,11 +194,15 @@ void SummaryReporter::PrintGrowthTable(std::ostream& out) {
       continue;
     }
     const double exponent = FittedExponent(GrowthSizes(), times);
+    any = true;
+    rows << row << " " << Format("%.3f", exponent) << " | ";
+    if (service.exponentLimit <= 0.0) {
+      rows << "judged in instructions |\n";
+      continue;
+    }
     const bool serviceMet = exponent <= service.exponentLimit;
     met = met && serviceMet;
-    any = true;
-    rows << row << " " << Format("%.3f", exponent) << " | " << Format("%.2f", service.exponentLimit)
-         << (serviceMet ? "" : " NOT met") << " |\n";
+    rows << Format("%.2f", service.exponentLimit) << (serviceMet ? "" : " NOT met") << " |\n";
   }
   if (any) {
     out << "\n| host service, time per operation |";

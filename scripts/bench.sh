@@ -104,7 +104,7 @@ count_instructions() {
 }
 
 echo
-echo "## The same notifications in instructions (callgrind), $measured"
+echo "## The same notifications in instructions (callgrind), $measured; event delivery alone"
 echo
 if ! command -v valgrind >/dev/null; then
   note "valgrind is not installed (Debian's valgrind): the instruction targets are NOT checked."
