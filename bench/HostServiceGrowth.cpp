@@ -137,8 +137,11 @@ void HighlightRemoval(benchmark::State& state, int size) {
 using Measure = void (*)(benchmark::State&, int);
 
 // 1 for a service whose time grows with its work; an n log n one fits about
-// 1.13 over n = 10^2 to 10^5, a quadratic one 2.
-const double LinearLimit = 1.05;
+// 1.13 over n = 10^2 to 10^5, a quadratic one 2. Not 1.05: on a machine
+// shared with other work, one size's median alone has moved a linear
+// service's fit from 0.96 to 1.05 (list growth, whose 800 KB blocks come
+// fresh from the system at 10^5; component creation).
+const double LinearLimit = 1.10;
 // Delivery calls 10^5 subscribers, each an object of its own, and their
 // records: over 10 MiB, past the caches, so that each call waits on memory and
 // its time rises with whatever else uses the memory. Its instructions are
