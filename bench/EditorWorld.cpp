@@ -9,10 +9,10 @@
 
 namespace bench {
 
-std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program) {
+std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program, const std::string& path) {
   std::string error;
-  auto plugin =
-      harness::PluginUnderTest::Load(loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME, error);
+  auto plugin = harness::PluginUnderTest::Load(
+      path.empty() ? loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME : path, error);
   if (!plugin) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   }

@@ -24,9 +24,11 @@ struct WorldSize {
   long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
 };
 
-// The built plug-in, next to the running program, checked as the host checks
-// it; null, after `program` has said what is wrong on standard error.
-std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program);
+// The plug-in at `path`, by default the one built next to the running program,
+// checked as the host checks it; null, after `program` has said what is wrong
+// on standard error.
+std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program,
+                                                     const std::string& path = std::string());
 
 // `selected` elements with `associatesEach` associates each, a selection of
 // them and a highlight set. A second selection of the same elements, with a

@@ -5,13 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "CountingSubscriber.h"
 #include "EditorWorld.h"
 #include "IID_QELIRUVAssociativeHighlight.h"
-#include "QELEventSubscriber.h"
 #include "QELFillDictionary.h"
 #include "QELInstantiateComponent.h"
 #include "QELListPtrQELPathElement.h"
-#include "QELNotification.h"
 #include "SummaryReporter.h"
 #include "standin/ComponentRegistry.h"
 #include "standin/FactoryDictionary.h"
@@ -21,40 +20,6 @@ namespace bench {
 namespace {
 
 const char* const CommandName = "QELPrtTRCrossHighlightCmd";
-
-// Subscribed to the selection, and does nothing but count what it hears.
-class CountingSubscriber : public QELEventSubscriber {
- public:
-  explicit CountingSubscriber(QELBaseUnknown* publisher) : publisher_(publisher) {
-    handle_ = AddCallback(publisher, "QELCSOChangeNotification",
-                          static_cast<QELSubscriberMethod>(&CountingSubscriber::Hear), nullptr);
-  }
-  CountingSubscriber(const CountingSubscriber&) = delete;
-  CountingSubscriber& operator=(const CountingSubscriber&) = delete;
-  ~CountingSubscriber() override { RemoveCallback(publisher_, handle_); }
-
-  void Hear(const char* /*eventName*/, void* /*publisher*/, QELNotification* /*notification*/,
-            void* /*subscriberData*/, int /*flags*/) {
-    ++heard_;
-  }
-  long Heard() const { return heard_; }
-
- private:
-  QELBaseUnknown* publisher_;
-  int handle_ = 0;
-  long heard_ = 0;
-};
-
-using Subscribers = std::vector<std::unique_ptr<CountingSubscriber, void (*)(CountingSubscriber*)>>;
-
-Subscribers Subscribe(QELBaseUnknown* publisher, int count) {
-  Subscribers subscribers;
-  for (int index = 0; index < count; ++index) {
-    subscribers.emplace_back(new CountingSubscriber(publisher),
-                             [](CountingSubscriber* subscriber) { subscriber->Release(); });
-  }
-  return subscribers;
-}
 
 void Conclude(benchmark::State& state, long long operationsPerIteration) {
   const std::vector<std::string> reports = standin::Violations::Take();
@@ -171,14 +136,27 @@ void HighlightRemoval(benchmark::State& state, int size) {
 
 using Measure = void (*)(benchmark::State&, int);
 
+// 1 for a service whose time grows with its work; an n log n one fits about
+// 1.13 over n = 10^2 to 10^5, a quadratic one 2. Not 1.05: on a machine
+// shared with other work, one size's median alone has moved a linear
+// service's fit from 0.96 to 1.05 (list growth, whose 800 KB blocks come
+// fresh from the system at 10^5; component creation).
+const double LinearLimit = 1.10;
+// Delivery calls 10^5 subscribers, each an object of its own, and their
+// records: over 10 MiB, past the caches, so that each call waits on memory and
+// its time rises with whatever else uses the memory. Its instructions are
+// judged instead (notification_instructions counts them).
+const double JudgedByInstructions = 0.0;
+
 const std::vector<std::pair<GrowthService, Measure>>& Services() {
   static const std::vector<std::pair<GrowthService, Measure>> services = {
-      {{"dictionary", "dictionary look-up among n entries"}, &DictionaryLookUp},
-      {{"component", "component creation among n factories"}, &ComponentLookUp},
-      {{"delivery", "event delivery to n subscribers, per subscriber"}, &EventDelivery},
-      {{"subscription", "command made and ended beside n subscribers"}, &Subscription},
-      {{"list", "list growth to n entries, per append"}, &ListGrowth},
-      {{"highlight", "n insertions into a highlight set and removals, per object"},
+      {{"dictionary", "dictionary look-up among n entries", LinearLimit}, &DictionaryLookUp},
+      {{"component", "component creation among n factories", LinearLimit}, &ComponentLookUp},
+      {{"delivery", "event delivery to n subscribers, per subscriber", JudgedByInstructions},
+       &EventDelivery},
+      {{"subscription", "command made and ended beside n subscribers", LinearLimit}, &Subscription},
+      {{"list", "list growth to n entries, per append", LinearLimit}, &ListGrowth},
+      {{"highlight", "n insertions into a highlight set and removals, per object", LinearLimit},
        &HighlightRemoval},
   };
   return services;
@@ -197,19 +175,13 @@ const std::vector<GrowthService>& GrowthServices() {
   return services;
 }
 
-const std::vector<int>& GrowthSizes() {
-  static const std::vector<int> sizes = {100, 1000, 10000, 100000};
-  return sizes;
-}
-
 void RegisterGrowthBenchmarks() {
   for (const auto& [service, measure] : Services()) {
     for (int size : GrowthSizes()) {
       benchmark::RegisterBenchmark(("growth/" + service.name + "/" + std::to_string(size)).c_str(),
                                    measure, size)
           ->Unit(benchmark::kNanosecond)
-          ->UseRealTime()
-          ->ComputeStatistics("min", Fastest);
+          ->UseRealTime();
     }
   }
 }

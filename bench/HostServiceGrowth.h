@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSizes.h"
+
 namespace bench {
 
 struct GrowthService {
   std::string name;  // the benchmark's, "growth/<name>/<size>"
   std::string description;
+  // The most the fitted exponent of the time of n operations may be; 0 when
+  // the service is judged by its instructions instead.
+  double exponentLimit;
 };
 
 const std::vector<GrowthService>& GrowthServices();
-const std::vector<int>& GrowthSizes();
 
 // Registers "growth/<service>/<size>" for every service and size.
 void RegisterGrowthBenchmarks();

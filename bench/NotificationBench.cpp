@@ -1,8 +1,9 @@
 // Time of one selection-change notification handled by the cross-highlight
 // command, against the baseline that makes the same host calls without a
 // command; how the command's time per insertion grows with the size; how the
-// host services grow. Exit status 1 when a target is not met, 2 when nothing
-// could be measured: no plug-in, or a baseline that is not the command's floor.
+// host services grow. "--plugin PATH" measures another build of the command.
+// Exit status 1 when a target is not met, 2 when nothing could be measured:
+// no plug-in, or a baseline that is not the command's floor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,9 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "BaselineSubscriber.h"
+#include "BenchmarkSizes.h"
+#include "ChosenPlugin.h"
+#include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "HostServiceGrowth.h"
+#include "InsertionScaling.h"
 #include "SameHostCalls.h"
 #include "SummaryReporter.h"
 #include "standin/Violations.h"
@@ -26,25 +30,21 @@ using bench::Model;
 using bench::WorldSize;
 using Clock = std::chrono::steady_clock;
 
-const std::vector<WorldSize> CostSizes = {{1, 1}, {10, 10}, {100, 100}, {1000, 100}, {10000, 10}};
-// 10^3 to 10^6 highlighted entries, 100 associates each.
-const std::vector<WorldSize> ScalingSizes = {{10, 100}, {100, 100}, {1000, 100}, {10000, 100}};
+// Rounds of the scaling measurement, after its warm-up.
+const int ScalingRounds = 9;
 
 // The last pass must have left each associate highlighted once, and the host
 // must have caught nothing wrong, or the time is of something else.
-bool Concluded(benchmark::State& state, const std::vector<const Model*>& models, bool second) {
+bool Concluded(benchmark::State& state, const Model& model) {
   const std::vector<std::string> reports = standin::Violations::Take();
   if (!reports.empty()) {
     state.SkipWithError(("the host reported: " + reports.front()).c_str());
     return false;
   }
-  for (const Model* model : models) {
-    for (const standin::HighlightSet* highlight :
-         {model->Highlight(), second ? model->SecondHighlight() : model->Highlight()}) {
-      if (static_cast<long long>(highlight->Size()) != model->Entries()) {
-        state.SkipWithError("a highlight set does not hold each associate");
-        return false;
-      }
+  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
+    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
+      state.SkipWithError("a highlight set does not hold each associate");
+      return false;
     }
   }
   return true;
@@ -56,41 +56,6 @@ double SecondsOf(const std::function<void()>& step) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The command and the baseline of one model past their first passes: from
-// then on each pass takes out what the one before put in.
-class Sides {
- public:
-  // Whichever side makes its first pass first ends up with the other heap
-  // layout, which alone shifts the ratio by a few percent at 10^5 entries.
-  Sides(const EditorWorld& world, Model& model, bool commandFirst)
-      : model_(model),
-        command_(world.CreateCommand(model)),
-        baseline_(new bench::BaselineSubscriber(model.SecondSelection(), model.SecondHighlight())) {
-    if (commandFirst) {
-      model.Notify();
-      model.NotifySecond();
-    } else {
-      model.NotifySecond();
-      model.Notify();
-    }
-  }
-  Sides(const Sides&) = delete;
-  Sides& operator=(const Sides&) = delete;
-  ~Sides() {
-    if (command_ != nullptr) {
-      EditorWorld::EndCommand(command_);
-    }
-    baseline_->Release();
-    model_.UseFreshHighlightSets();
-  }
-  bool HasCommand() const { return command_ != nullptr; }
-
- private:
-  Model& model_;
-  QELBaseUnknown* command_;
-  bench::BaselineSubscriber* baseline_;
-};
-
 // In turns, one notification to the command, then one to the baseline, so
 // that whatever else the machine does weighs on both alike; half of the
 // iterations with each side first to make its first pass. Only the
@@ -98,7 +63,7 @@ class Sides {
 void MeasureCost(benchmark::State& state, WorldSize size) {
   const EditorWorld& world = bench::SharedWorld(bench::BenchmarkName("cost", size), {size});
   Model& model = world.ModelAt(0);
-  auto sides = std::make_unique<Sides>(world, model, true);
+  auto sides = std::make_unique<bench::CommandBesideBaseline>(world, model, true);
   if (!sides->HasCommand()) {
     state.SkipWithError("the factory entry made no command");
     return;
@@ -110,14 +75,14 @@ void MeasureCost(benchmark::State& state, WorldSize size) {
   for (auto _ : state) {
     if (done++ == half && half > 0) {
       sides.reset();
-      sides = std::make_unique<Sides>(world, model, false);
+      sides = std::make_unique<bench::CommandBesideBaseline>(world, model, false);
     }
-    const double forCommand = SecondsOf([&] { model.Notify(); });
-    baselineSeconds += SecondsOf([&] { model.NotifySecond(); });
+    const double forCommand = SecondsOf([&] { sides->NotifyCommand(); });
+    baselineSeconds += SecondsOf([&] { sides->NotifyBaseline(); });
     commandSeconds += forCommand;
     state.SetIterationTime(forCommand);
   }
-  const bool concluded = Concluded(state, {&model}, true);
+  const bool concluded = Concluded(state, model);
   sides.reset();
   if (concluded) {
     using benchmark::Counter;
@@ -128,66 +93,60 @@ void MeasureCost(benchmark::State& state, WorldSize size) {
   }
 }
 
-// The command alone, as the host would run it, each size in a world of its own.
-void MeasureScaling(benchmark::State& state, WorldSize size) {
-  const EditorWorld& world = bench::SharedWorld(bench::BenchmarkName("scaling", size), {size});
-  Model& model = world.ModelAt(0);
-  QELBaseUnknown* command = world.CreateCommand(model);
-  if (command == nullptr) {
-    state.SkipWithError("the factory entry made no command");
-    return;
-  }
-  model.Notify();
-  for (auto _ : state) {
-    model.Notify();
-  }
-  const bool concluded = Concluded(state, {&model}, false);
-  EditorWorld::EndCommand(command);
-  model.UseFreshHighlightSets();
-  if (concluded) {
-    const auto entries = static_cast<double>(model.Entries());
-    state.counters["entries"] = entries;
-    state.counters["per_insertion"] = benchmark::Counter(
-        entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string pluginPath;
+  std::string error;
+  if (!bench::TakePluginOption(argc, argv, pluginPath, error)) {
+    std::fprintf(stderr, "notification_bench: %s\n", error.c_str());
+    return 2;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;
   }
-  const auto plugin = bench::LoadPlugin("notification_bench");
+  const auto plugin = bench::LoadPlugin("notification_bench", pluginPath);
   if (!plugin) {
     return 2;
   }
-  // With the journal on, then off again: no timed pass is journaled.
-  const std::string difference = bench::CompareHostCalls(3, 2);
-  if (!difference.empty()) {
-    std::fprintf(stderr, "notification_bench: the baseline is not the command's floor: %s\n",
-                 difference.c_str());
+  // The baseline is the command's floor, or nothing is measured: on a small
+  // world first, then at every size of the cost table once the scaling, which
+  // wants a fresh heap, has run. No timed pass is journaled.
+  const auto sameHostCalls = [](const WorldSize& size) {
+    const std::string difference = bench::CompareHostCalls(size.selected, size.associatesEach);
+    if (!difference.empty()) {
+      std::fprintf(stderr,
+                   "notification_bench: the baseline is not the command's floor at %s: %s\n",
+                   bench::BenchmarkName("cost", size).c_str(), difference.c_str());
+    }
+    return difference.empty();
+  };
+  if (!sameHostCalls({3, 2})) {
     return 2;
   }
-
   // Smallest first, on a fresh heap: a world built where a larger one was
   // freed lies scattered, which slows a small world more than a large one and
   // would flatter the scaling.
-  for (const WorldSize& size : ScalingSizes) {
-    benchmark::RegisterBenchmark(bench::BenchmarkName("scaling", size).c_str(), MeasureScaling,
-                                 size)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->ComputeStatistics("min", bench::Fastest);
+  const std::vector<bench::ScalingResult> scaling =
+      bench::MeasureInsertionScaling(bench::ScalingSizes(), ScalingRounds, error);
+  if (scaling.empty()) {
+    std::fprintf(stderr, "notification_bench: scaling: %s\n", error.c_str());
+    return 1;
   }
-  for (const WorldSize& size : CostSizes) {
+  for (const WorldSize& size : bench::CostSizes()) {
+    if (!sameHostCalls(size)) {
+      return 2;
+    }
+  }
+
+  for (const WorldSize& size : bench::CostSizes()) {
     benchmark::RegisterBenchmark(bench::BenchmarkName("cost", size).c_str(), MeasureCost, size)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
   }
   bench::RegisterGrowthBenchmarks();
-  bench::SummaryReporter reporter(CostSizes, ScalingSizes);
+  bench::SummaryReporter reporter(bench::CostSizes(), scaling);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   bench::DropSharedWorld();

@@ -1,6 +1,8 @@
-// Memory of a notification that highlights 10^6 elements: the peak the
-// process reaches while it runs, what it leaves held, and how much of that
-// the module holds itself: its list of paths, one pointer per entry.
+// Memory of a notification that highlights 10^6 elements, and 2^20 + 1: the
+// peak the process reaches while it runs, what it leaves held, and how much of
+// that the module holds itself: its list of paths, one pointer per entry. The
+// list's storage doubles, so 10^6 entries, just under 2^20, is its best case
+// and 2^20 + 1 its worst.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,6 +58,67 @@ void PrintRow(const char* what, double first, double next, long long entries) {
               PerEntry(next, entries).c_str());
 }
 
+struct WorldMemory {
+  Measured first{};
+  Measured next{};
+  long long entries = 0;
+  std::size_t listCapacityBytes = 0;
+};
+
+// Empty `error` when the command highlighted every associate and the host caught nothing.
+WorldMemory MeasureWorld(int selected, int associatesEach, bool canResetPeak, std::string& error) {
+  WorldMemory memory;
+  bool highlightedAll = false;
+  {
+    bench::EditorWorld world;
+    const bench::Model& model = world.AddModel(selected, associatesEach);
+    memory.entries = model.Entries();
+    QELBaseUnknown* command = world.CreateCommand(model);
+    if (command == nullptr) {
+      error = "the factory entry made no command";
+      return memory;
+    }
+    const std::size_t listBefore = standin::ListStorage::BytesHeld();
+    // The first highlights everything; the next takes it out and highlights it again.
+    memory.first = MeasureNotification(model, canResetPeak);
+    memory.next = MeasureNotification(model, canResetPeak);
+    memory.listCapacityBytes = standin::ListStorage::BytesHeld() - listBefore;
+    highlightedAll = static_cast<long long>(model.Highlight()->Size()) == memory.entries;
+    bench::EditorWorld::EndCommand(command);
+  }
+  const std::vector<std::string> reports = standin::Violations::Take();
+  if (!reports.empty()) {
+    error = "the host reported: " + reports.front();
+  } else if (!highlightedAll) {
+    error = "the highlight set does not hold each associate";
+  }
+  return memory;
+}
+
+void PrintTable(const WorldMemory& memory, bool canResetPeak) {
+  std::printf(
+      "| %lld highlighted entries | first notification | per entry | next notification "
+      "| per entry |\n|---|---:|---:|---:|---:|\n",
+      memory.entries);
+  if (canResetPeak) {
+    PrintRow("peak resident memory added while it runs",
+             static_cast<double>(memory.first.peakResidentGrowth),
+             static_cast<double>(memory.next.peakResidentGrowth), memory.entries);
+  }
+  PrintRow("peak heap added while it runs", static_cast<double>(memory.first.peakHeapGrowth),
+           static_cast<double>(memory.next.peakHeapGrowth), memory.entries);
+  PrintRow("heap added and held after it", static_cast<double>(memory.first.heapHeldAfter),
+           static_cast<double>(memory.next.heapHeldAfter), memory.entries);
+  PrintRow("of which the module's list of paths", static_cast<double>(memory.first.listBytesAfter),
+           static_cast<double>(memory.next.listBytesAfter), memory.entries);
+  std::printf(
+      "\nThe module's list holds %s for %lld entries: %s each, one pointer of %zu bytes "
+      "and the room that doubling leaves.\n",
+      Megabytes(static_cast<double>(memory.listCapacityBytes)).c_str(), memory.entries,
+      PerEntry(static_cast<double>(memory.listCapacityBytes), memory.entries).c_str(),
+      sizeof(void*));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,56 +132,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool canResetPeak = ProcessMemory::ResetPeak();
-  Measured first{};
-  Measured next{};
-  long long entries = 0;
-  std::size_t listCapacityBytes = 0;
-  bool highlightedAll = false;
-  {
-    bench::EditorWorld world;
-    const bench::Model& model = world.AddModel(10000, 100);
-    entries = model.Entries();
-    QELBaseUnknown* command = world.CreateCommand(model);
-    if (command == nullptr) {
-      std::fprintf(stderr, "notification_memory: the factory entry made no command\n");
+  // 10 000 x 100 = 10^6; 17 x 61 681 = 2^20 + 1.
+  const std::vector<bench::WorldSize> sizes = {{10000, 100}, {17, 61681}};
+  for (std::size_t index = 0; index < sizes.size(); ++index) {
+    const WorldMemory memory =
+        MeasureWorld(sizes[index].selected, sizes[index].associatesEach, canResetPeak, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "notification_memory: %s\n", error.c_str());
       return 1;
     }
-    // The first highlights everything; the next takes it out and highlights it again.
-    first = MeasureNotification(model, canResetPeak);
-    next = MeasureNotification(model, canResetPeak);
-    listCapacityBytes = standin::ListStorage::BytesHeld();
-    highlightedAll = static_cast<long long>(model.Highlight()->Size()) == entries;
-    bench::EditorWorld::EndCommand(command);
+    std::printf(index == 0 ? "" : "\n");
+    // A later world lives in pages the earlier one left resident: its heap counts, not its pages.
+    PrintTable(memory, canResetPeak && index == 0);
   }
   bench::DropSharedWorld();
-  const std::vector<std::string> reports = standin::Violations::Take();
-  if (!reports.empty() || !highlightedAll) {
-    std::fprintf(stderr, "notification_memory: %s\n",
-                 reports.empty() ? "the highlight set does not hold each associate"
-                                 : ("the host reported: " + reports.front()).c_str());
-    return 1;
-  }
-
-  std::printf(
-      "| %lld highlighted entries | first notification | per entry | next notification "
-      "| per entry |\n|---|---:|---:|---:|---:|\n",
-      entries);
-  if (canResetPeak) {
-    PrintRow("peak resident memory added while it runs",
-             static_cast<double>(first.peakResidentGrowth),
-             static_cast<double>(next.peakResidentGrowth), entries);
-  }
-  PrintRow("peak heap added while it runs", static_cast<double>(first.peakHeapGrowth),
-           static_cast<double>(next.peakHeapGrowth), entries);
-  PrintRow("heap added and held after it", static_cast<double>(first.heapHeldAfter),
-           static_cast<double>(next.heapHeldAfter), entries);
-  PrintRow("of which the module's list of paths", static_cast<double>(first.listBytesAfter),
-           static_cast<double>(next.listBytesAfter), entries);
-  std::printf(
-      "\nThe module's list holds %s for %lld entries: %s each, one pointer of %zu bytes "
-      "and the room that doubling leaves.\n",
-      Megabytes(static_cast<double>(listCapacityBytes)).c_str(), entries,
-      PerEntry(static_cast<double>(listCapacityBytes), entries).c_str(), sizeof(void*));
   if (!canResetPeak) {
     std::printf(
         "(The kernel does not let the peak resident size be reset here, so it is left "

@@ -1,7 +1,7 @@
 // The console report, followed by the summary tables: for each size the ratio
 // command/baseline first, then the absolute times; then how the command's
-// time per insertion grows with the size; then how the host services grow.
-// Each is judged against its target.
+// time per insertion grows with the size, measured before the benchmarks ran;
+// then how the host services grow. Each is judged against its target.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,18 +13,16 @@
 
 #include "EditorWorld.h"
 #include "HostServiceGrowth.h"
+#include "InsertionScaling.h"
 
 namespace bench {
 
 // "cost/10x100", "scaling/10x100".
 std::string BenchmarkName(const char* family, const WorldSize& size);
 
-// The fastest of repeated runs: a statistic for ComputeStatistics.
-double Fastest(const std::vector<double>& runs);
-
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  SummaryReporter(std::vector<WorldSize> costSizes, std::vector<WorldSize> scalingSizes);
+  SummaryReporter(std::vector<WorldSize> costSizes, std::vector<ScalingResult> scaling);
 
   void ReportRuns(const std::vector<Run>& reports) override;
   void Finalize() override;
@@ -44,8 +42,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void PrintGrowthTable(std::ostream& out);
 
   std::vector<WorldSize> costSizes_;
-  std::vector<WorldSize> scalingSizes_;
-  // Of repeated runs, the median ratio of a cost benchmark, else the fastest.
+  std::vector<ScalingResult> scaling_;
+  // Of repeated runs, the median.
   std::map<std::string, Result> results_;
   bool targetsMet_ = true;
 };

@@ -1,0 +1,141 @@
+// The instructions of the notifications the cost benchmark times, counted
+// under callgrind: at each size of the cost table, past both sides' first
+// passes, a few notifications to the command and as many to the baseline, in
+// turns as they are timed. Each side's are collected apart and dumped with a
+// label "command 10x10 2" (side, size, notifications) that instruction_report
+// reads. Then the event service alone: a notification to n subscribers that
+// only count it, for the n of the host services' growth ("delivery 1000 2"). Run it as
+// scripts/bench.sh does: valgrind --tool=callgrind
+// --instr-atstart=no --collect-atstart=no --callgrind-out-file=DIR/notifications
+// notification_instructions [--plugin PATH].
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchmarkSizes.h"
+#include "ChosenPlugin.h"
+#include "CommandBesideBaseline.h"
+#include "CountingSubscriber.h"
+#include "EditorWorld.h"
+#include "standin/Violations.h"
+
+namespace {
+
+// Every notification past the first passes costs the same; two show it.
+const int Notifications = 2;
+
+// A side's notifications collected, the other side's run in turns uncollected.
+void CountOneSide(const bench::CommandBesideBaseline& sides, bool command) {
+  for (int notification = 0; notification < Notifications; ++notification) {
+    if (!command) {
+      sides.NotifyCommand();
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    if (command) {
+      sides.NotifyCommand();
+    } else {
+      sides.NotifyBaseline();
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    if (command) {
+      sides.NotifyBaseline();
+    }
+  }
+}
+
+std::string Label(const char* side, const bench::WorldSize& size) {
+  return std::string(side) + " " + std::to_string(size.selected) + "x" +
+         std::to_string(size.associatesEach) + " " + std::to_string(Notifications);
+}
+
+// The host must have caught nothing, and both sets hold every associate.
+std::string Checked(const bench::Model& model) {
+  const std::vector<std::string> reports = standin::Violations::Take();
+  if (!reports.empty()) {
+    return "the host reported: " + reports.front();
+  }
+  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
+    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
+      return "a highlight set does not hold each associate";
+    }
+  }
+  return std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pluginPath;
+  std::string error;
+  if (!bench::TakePluginOption(argc, argv, pluginPath, error) || argc > 1) {
+    std::fprintf(stderr,
+                 "notification_instructions: %s\nusage: notification_instructions "
+                 "[--plugin PATH], under valgrind --tool=callgrind\n",
+                 error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
+                               : error.c_str());
+    return 2;
+  }
+  if (RUNNING_ON_VALGRIND == 0) {
+    std::fprintf(stderr,
+                 "notification_instructions: counts only under valgrind --tool=callgrind "
+                 "--instr-atstart=no --collect-atstart=no (scripts/bench.sh runs it so)\n");
+    return 2;
+  }
+  const auto plugin = bench::LoadPlugin("notification_instructions", pluginPath);
+  if (!plugin) {
+    return 2;
+  }
+  for (const bench::WorldSize& size : bench::CostSizes()) {
+    bench::EditorWorld world;
+    bench::Model& model = world.AddModel(size.selected, size.associatesEach);
+    CALLGRIND_START_INSTRUMENTATION;
+    {
+      const bench::CommandBesideBaseline sides(world, model, true);
+      if (!sides.HasCommand()) {
+        std::fprintf(stderr, "notification_instructions: the factory entry made no command\n");
+        return 2;
+      }
+      // The first passes took nothing out: one more of each binds the calls
+      // that do, so that what is counted is what every later notification costs.
+      sides.NotifyCommand();
+      sides.NotifyBaseline();
+      for (const bool command : {true, false}) {
+        CountOneSide(sides, command);
+        if (const std::string problem = Checked(model); !problem.empty()) {
+          std::fprintf(stderr, "notification_instructions: %s\n", problem.c_str());
+          return 2;
+        }
+        // Held in a variable: the request reads the text after its statement.
+        const std::string label = Label(command ? "command" : "baseline", size);
+        CALLGRIND_DUMP_STATS_AT(label.c_str());
+      }
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+  for (const int count : bench::GrowthSizes()) {
+    bench::EditorWorld world;
+    const bench::Model& model = world.AddModel(1, 1);
+    const bench::Subscribers subscribers = bench::Subscribe(model.Selection(), count);
+    CALLGRIND_START_INSTRUMENTATION;
+    model.Notify();
+    for (int notification = 0; notification < Notifications; ++notification) {
+      CALLGRIND_TOGGLE_COLLECT;
+      model.Notify();
+      CALLGRIND_TOGGLE_COLLECT;
+    }
+    const std::vector<std::string> reports = standin::Violations::Take();
+    if (!reports.empty() || subscribers.back()->Heard() != Notifications + 1) {
+      std::fprintf(stderr, "notification_instructions: delivery to %d: %s\n", count,
+                   reports.empty() ? "a subscriber missed notifications"
+                                   : ("the host reported: " + reports.front()).c_str());
+      return 2;
+    }
+    const std::string label =
+        "delivery " + std::to_string(count) + " " + std::to_string(Notifications);
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+  return 0;
+}
