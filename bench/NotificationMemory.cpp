@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   const bool canResetPeak = ProcessMemory::ResetPeak();
   // 10 000 x 100 = 10^6; 17 x 61 681 = 2^20 + 1.
   const std::vector<bench::WorldSize> sizes = {{10000, 100}, {17, 61681}};
+  std::string error;
   for (std::size_t index = 0; index < sizes.size(); ++index) {
     const WorldMemory memory =
         MeasureWorld(sizes[index].selected, sizes[index].associatesEach, canResetPeak, error);
