@@ -218,6 +218,22 @@ std::string JoinNumbers(const std::vector<int>& numbers) {
   return joined;
 }
 
+// The tokens after a line's keyword, seen in place: a long line is not copied.
+class Arguments {
+ public:
+  Arguments(const Token* first, std::size_t count) : first_(first), count_(count) {}
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  const Token& operator[](std::size_t index) const { return first_[index]; }
+  const Token& front() const { return *first_; }
+  const Token* begin() const { return first_; }
+  const Token* end() const { return first_ + count_; }
+
+ private:
+  const Token* first_;
+  std::size_t count_;
+};
+
 class Parser {
  public:
   explicit Parser(Scenario& scenario) : scenario_(scenario) {}
@@ -226,7 +242,7 @@ class Parser {
     line_ = line;
     endColumn_ = endColumn;
     const Token& keyword = tokens.front();
-    const std::vector<Token> arguments(tokens.begin() + 1, tokens.end());
+    const Arguments arguments(tokens.data() + 1, tokens.size() - 1);
     if (keyword.quoted) {
       throw Failure{keyword.column,
                     "a line starts with a step or a model keyword, not a quoted name"};
@@ -268,7 +284,7 @@ class Parser {
   }
 
  private:
-  HostEvent Event(StepKind kind, const Token& keyword, const std::vector<Token>& arguments) {
+  HostEvent Event(StepKind kind, const Token& keyword, Arguments arguments) {
     switch (kind) {
       case StepKind::Activate:
         return Activate(keyword, arguments);
@@ -286,6 +302,7 @@ class Parser {
                         "\"select\" takes one element or more; \"clear\" empties the selection"};
         }
         event::Select select;
+        select.entries.reserve(arguments.size());
         for (const Token& argument : arguments) {
           select.entries.push_back(Selectable(argument));
         }
@@ -323,7 +340,7 @@ class Parser {
 
   // Whether the step can happen where it stands: the whole scenario is
   // checked before anything runs.
-  void Check(const HostEvent& step, const Token& keyword, const std::vector<Token>& arguments) {
+  void Check(const HostEvent& step, const Token& keyword, Arguments arguments) {
     const int column = arguments.empty() ? keyword.column : arguments.front().column;
     switch (check_.Apply(step, line_)) {
       case harness::EventCheck::Problem::None:
@@ -359,7 +376,7 @@ class Parser {
     }
   }
 
-  void Elements(const std::vector<Token>& names) {
+  void Elements(Arguments names) {
     if (names.empty()) {
       throw Failure{endColumn_, "\"element\" takes one name or more"};
     }
@@ -397,7 +414,7 @@ class Parser {
     }
   }
 
-  void Associates(const Token& keyword, const std::vector<Token>& arguments) {
+  void Associates(const Token& keyword, Arguments arguments) {
     if (arguments.empty()) {
       throw Failure{endColumn_, "\"associates\" takes an element, \"->\" and its associates"};
     }
@@ -432,13 +449,13 @@ class Parser {
     return !name.quoted && name.text == NullName ? name.text : Declared(name);
   }
 
-  void NoArguments(const Token& keyword, const std::vector<Token>& arguments) const {
+  void NoArguments(const Token& keyword, Arguments arguments) const {
     if (!arguments.empty()) {
       throw Failure{arguments.front().column, Quoted(keyword.text) + " takes no arguments"};
     }
   }
 
-  void OneArgument(const Token& keyword, const std::vector<Token>& arguments,
+  void OneArgument(const Token& keyword, Arguments arguments,
                    const char* what) const {
     if (arguments.size() != 1) {
       throw Failure{arguments.empty() ? endColumn_ : arguments[1].column,
@@ -446,7 +463,7 @@ class Parser {
     }
   }
 
-  HostEvent Activate(const Token& keyword, const std::vector<Token>& arguments) {
+  HostEvent Activate(const Token& keyword, Arguments arguments) {
     OneArgument(keyword, arguments, "one command name");
     const std::string& name = arguments.front().text;
     if (commandNamesSeen_.insert(name).second) {
@@ -455,7 +472,7 @@ class Parser {
     return event::Activate{name};
   }
 
-  static HostEvent Notify(const std::vector<Token>& arguments) {
+  static HostEvent Notify(Arguments arguments) {
     if (arguments.empty()) {
       return event::Notify{};
     }
@@ -474,7 +491,7 @@ class Parser {
         "only \"null\", \"forged\", \"foreign\" or \"unpublished\" may follow \"notify\""};
   }
 
-  static HostEvent Create(const std::vector<Token>& arguments) {
+  static HostEvent Create(Arguments arguments) {
     event::Create create;
     if (!arguments.empty()) {
       if (arguments.front().quoted || arguments.front().text != "no-editor") {
@@ -488,7 +505,7 @@ class Parser {
     return create;
   }
 
-  static HostEvent End(const Token& keyword, const std::vector<Token>& arguments,
+  static HostEvent End(const Token& keyword, Arguments arguments,
                        event::Ending how) {
     if (arguments.size() > 1) {
       throw Failure{arguments[1].column,
@@ -502,7 +519,7 @@ class Parser {
     return end;
   }
 
-  HostEvent Identity(const std::vector<Token>& arguments) const {
+  HostEvent Identity(Arguments arguments) const {
     const char* const expected =
         "\"identity\" takes \"meta-object\", \"meta-name\" or \"kind-of\" and a class name";
     if (arguments.empty()) {
@@ -551,7 +568,7 @@ class Parser {
   }
 
   // The fault a "fault" or "heal" step names; heal names no number.
-  harness::Fault NamedFault(const std::vector<Token>& arguments, const char* step,
+  harness::Fault NamedFault(Arguments arguments, const char* step,
                             bool withNumber) const {
     const Token& keyword = arguments.front();
     const harness::FaultSyntax* syntax = nullptr;
