@@ -455,8 +455,7 @@ class Parser {
     }
   }
 
-  void OneArgument(const Token& keyword, Arguments arguments,
-                   const char* what) const {
+  void OneArgument(const Token& keyword, Arguments arguments, const char* what) const {
     if (arguments.size() != 1) {
       throw Failure{arguments.empty() ? endColumn_ : arguments[1].column,
                     Quoted(keyword.text) + " takes " + what};
@@ -505,8 +504,7 @@ class Parser {
     return create;
   }
 
-  static HostEvent End(const Token& keyword, Arguments arguments,
-                       event::Ending how) {
+  static HostEvent End(const Token& keyword, Arguments arguments, event::Ending how) {
     if (arguments.size() > 1) {
       throw Failure{arguments[1].column,
                     Quoted(keyword.text) + " takes at most one command number"};
@@ -568,8 +566,7 @@ class Parser {
   }
 
   // The fault a "fault" or "heal" step names; heal names no number.
-  harness::Fault NamedFault(Arguments arguments, const char* step,
-                            bool withNumber) const {
+  harness::Fault NamedFault(Arguments arguments, const char* step, bool withNumber) const {
     const Token& keyword = arguments.front();
     const harness::FaultSyntax* syntax = nullptr;
     for (const harness::FaultSyntax& candidate : harness::FaultTable()) {
