@@ -148,24 +148,27 @@ fi
 echo
 echo "## qelhost with K commands made and then ended, each by a bare \"end\""
 echo
-# Median of three runs each, less that of a run with one command: the start-up.
+# The median of $2 runs, less the median of a run with one command: the
+# start-up, two processes of qelhost, weighs most on the smallest K, so it
+# and the small runs are taken over more runs than the largest.
 seconds_of_run() {
   local runs=() run start
-  for run in 1 2 3; do
+  for ((run = 0; run < $2; run++)); do
     start=$EPOCHREALTIME
     "${pinned[@]}" "$build/bin/qelhost" "$1" >/dev/null || return 2
     runs+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.6f", b - a}')")
   done
-  printf '%s\n' "${runs[@]}" | sort -g | sed -n 2p
+  printf '%s\n' "${runs[@]}" | sort -g | sed -n "$(($2 / 2 + 1))p"
 }
 "$build/bin/many_commands_scenario" 1 >"$build/commands-1.scenario"
-startup=$(seconds_of_run "$build/commands-1.scenario") || exit 2
+startup=$(seconds_of_run "$build/commands-1.scenario" 15) || exit 2
 echo "| K | steps | wall time, less start-up | per step |"
 echo "|---:|---:|---:|---:|"
 fit_points=""
 for commands in 1000 10000 100000; do
   "$build/bin/many_commands_scenario" "$commands" >"$build/commands-$commands.scenario"
-  total=$(seconds_of_run "$build/commands-$commands.scenario") || exit 2
+  repeats=$((commands == 100000 ? 3 : 9))
+  total=$(seconds_of_run "$build/commands-$commands.scenario" "$repeats") || exit 2
   awk -v k="$commands" -v t="$total" -v s="$startup" 'BEGIN {
     w = t - s; printf "| %d | %d | %.3f s | %.2f µs |\n", k, 2 * k, w, w / (2 * k) * 1e6 }'
   fit_points+="$commands $(awk -v t="$total" -v s="$startup" 'BEGIN {print t - s}')"$'\n'
@@ -185,7 +188,7 @@ fi
 # The proof that the instruction targets can fail: the slowed copy must miss both.
 if [ "$slowed" = 0 ] && command -v valgrind >/dev/null; then
   echo
-  echo "## Closing note: the slowed copy of the command ($slowed_plugin), counted the same way"
+  echo "## The proof that the targets can fail: the slowed copy ($slowed_plugin), counted the same way"
   echo
   slowed_status=0
   slowed_report=$(count_instructions "$slowed_plugin") || slowed_status=$?
