@@ -205,7 +205,8 @@ plug-in or loader that dies is reported, with where it died.
                    made and ended) and compare every host call it makes, the
                    highlight and every reference count after each step with a
                    reference model of the command; the first divergence is
-                   shown with a shortened run that still diverges
+                   shown with a shortened run that still diverges, printed
+                   as a scenario file that qelhost runs as it stands
   --seed N         the run to make, a number from 0 to 18446744073709551615
                    (default 1); the same seed makes the same run everywhere
   --steps N        how many steps, from 1 to )" +
