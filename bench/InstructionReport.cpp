@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CallgrindDump.h"
+#include "LeastSquares.h"
 
 namespace {
 
@@ -75,22 +76,6 @@ struct OwnCostSplit {
   double largestMisfit = 0.0;
   bool fitted = false;
 };
-
-// Least squares slope of y against x.
-double Slope(const std::vector<double>& x, const std::vector<double>& y) {
-  const auto count = static_cast<double>(x.size());
-  double sumX = 0.0;
-  double sumY = 0.0;
-  double sumXX = 0.0;
-  double sumXY = 0.0;
-  for (std::size_t index = 0; index < x.size(); ++index) {
-    sumX += x[index];
-    sumY += y[index];
-    sumXX += x[index] * x[index];
-    sumXY += x[index] * y[index];
-  }
-  return (count * sumXY - sumX * sumY) / (count * sumXX - sumX * sumX);
-}
 
 double Determinant(const std::array<std::array<double, 3>, 3>& m) {
   return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -272,7 +257,7 @@ int main(int argc, char** argv) {
       logN.push_back(std::log(static_cast<double>(subscribers)));
       logInstructions.push_back(std::log(instructions));
     }
-    const double exponent = Slope(logN, logInstructions);
+    const double exponent = bench::Slope(logN, logInstructions);
     deliveryMet = delivery.size() >= 2 && exponent <= DeliveryExponentLimit;
     std::printf(
         "\nEvent delivery's instructions grow as n^e, e fitted from n = %s to %s, at most %.2f "

@@ -1,4 +1,5 @@
 #include "SummaryReporter.h"
+#include "LeastSquares.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,20 +64,13 @@ std::string Shape(const WorldSize& size) {
 
 // Least squares over the points (log n, log time of n operations).
 double FittedExponent(const std::vector<int>& sizes, const std::vector<double>& perOperation) {
-  const auto count = static_cast<double>(sizes.size());
-  double sumX = 0.0;
-  double sumY = 0.0;
-  double sumXX = 0.0;
-  double sumXY = 0.0;
+  std::vector<double> logN;
+  std::vector<double> logTime;
   for (std::size_t index = 0; index < sizes.size(); ++index) {
-    const double x = std::log(static_cast<double>(sizes[index]));
-    const double y = std::log(perOperation[index] * static_cast<double>(sizes[index]));
-    sumX += x;
-    sumY += y;
-    sumXX += x * x;
-    sumXY += x * y;
+    logN.push_back(std::log(static_cast<double>(sizes[index])));
+    logTime.push_back(std::log(perOperation[index] * static_cast<double>(sizes[index])));
   }
-  return (count * sumXY - sumX * sumY) / (count * sumXX - sumX * sumX);
+  return Slope(logN, logTime);
 }
 
 }  // namespace
