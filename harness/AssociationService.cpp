@@ -11,31 +11,37 @@ const char* const ComponentName = "QELTerRUVBiDiHighlight";
 }  // namespace
 
 AssociationService::AssociationService() : table_(std::make_shared<standin::AssociationTable>()) {
-  standin::ComponentRegistry::Register(ComponentName, [this]() -> QELBaseUnknown* {
-    return AdmitsCreation() ? new standin::AssociativeHighlight(table_) : nullptr;
+  standin::ComponentRegistry::Register(ComponentName, [this] {
+    standin::MadeComponent made;
+    if (AdmitsCreation()) {
+      standin::AssociativeHighlight* component = standin::AssociativeHighlight::Make(table_);
+      made.object = component == nullptr ? nullptr : component->Object();
+      made.positiveStatus = positiveCreations_;
+    }
+    return made;
   });
 }
 
 AssociationService::~AssociationService() { standin::ComponentRegistry::Unregister(ComponentName); }
 
-void AssociationService::SetAssociates(const QELBaseUnknown* element,
-                                       std::vector<QELBaseUnknown*> associates) {
+void AssociationService::SetAssociates(const standin::HostObject* element,
+                                       std::vector<standin::HostObject*> associates) {
   unfaulted_.erase(element);
   table_->associates[element] = std::move(associates);
 }
 
-void AssociationService::SetAnswerFaults(const QELBaseUnknown* element,
+void AssociationService::SetAnswerFaults(const standin::HostObject* element,
                                          const AnswerFaults& faults) {
   auto unfaulted = unfaulted_.find(element);
   if (unfaulted == unfaulted_.end()) {
     auto given = table_->associates.find(element);
     unfaulted =
         unfaulted_
-            .emplace(element, given == table_->associates.end() ? std::vector<QELBaseUnknown*>()
+            .emplace(element, given == table_->associates.end() ? std::vector<standin::HostObject*>()
                                                                 : given->second)
             .first;
   }
-  std::vector<QELBaseUnknown*> answer = unfaulted->second;
+  std::vector<standin::HostObject*> answer = unfaulted->second;
   if (faults.allNull) {
     answer.assign(std::max<std::size_t>(answer.size(), 1), nullptr);
   }
@@ -53,6 +59,11 @@ void AssociationService::SetAnswerFaults(const QELBaseUnknown* element,
     table_->queriesWithoutSet.insert(element);
   } else {
     table_->queriesWithoutSet.erase(element);
+  }
+  if (faults.positiveStatus) {
+    table_->positiveQueries.insert(element);
+  } else {
+    table_->positiveQueries.erase(element);
   }
 }
 

@@ -21,6 +21,8 @@ struct AnswerFaults {
   bool allNull = false;
   // A null entry at this position, from 1; 0 for none.
   int nullEntryAt = 0;
+  // The query succeeds with S_FALSE, a positive status.
+  bool positiveStatus = false;
 };
 
 class AssociationService {
@@ -36,11 +38,13 @@ class AssociationService {
   const std::shared_ptr<standin::AssociationTable>& SharedTable() const { return table_; }
 
   // The answer for `element` while none of its faults is active.
-  void SetAssociates(const QELBaseUnknown* element, std::vector<QELBaseUnknown*> associates);
-  void SetAnswerFaults(const QELBaseUnknown* element, const AnswerFaults& faults);
+  void SetAssociates(const standin::HostObject* element, std::vector<standin::HostObject*> associates);
+  void SetAnswerFaults(const standin::HostObject* element, const AnswerFaults& faults);
 
   // Creations fail: every one (0) or the n-th of each step; -1 for none.
   void FailCreations(int nth) { failingCreation_ = nth; }
+  // Creations that succeed answer S_FALSE, a positive status, instead of S_OK.
+  void AnswerCreationsPositively(bool positive) { positiveCreations_ = positive; }
   // Creations of a step count from 1 again.
   void StartStep() { creationsThisStep_ = 0; }
 
@@ -49,8 +53,9 @@ class AssociationService {
 
   std::shared_ptr<standin::AssociationTable> table_;
   // The associates of each element whose answer a fault changes.
-  std::unordered_map<const QELBaseUnknown*, std::vector<QELBaseUnknown*>> unfaulted_;
+  std::unordered_map<const standin::HostObject*, std::vector<standin::HostObject*>> unfaulted_;
   int failingCreation_ = -1;
+  bool positiveCreations_ = false;
   int creationsThisStep_ = 0;
 };
 

@@ -1,17 +1,27 @@
 #include "harness/EditorWorld.h"
 
+#include <stdexcept>
+
 #include "harness/HostEvent.h"
 #include "standin/ObjectRegistry.h"
 
 namespace harness {
 
+template <typename State>
+State* EditorWorld::Keep(State* made) {
+  if (made == nullptr) {
+    throw std::runtime_error("the host framework could not make the editor world's objects");
+  }
+  made_.push_back(made->Object());
+  return made;
+}
+
 EditorWorld::EditorWorld(const std::vector<std::string>& commandNames,
                          const std::vector<std::string>& elements, const CommandLabel& label)
-    : editor_(new standin::Editor(labels::Editor)),
-      selection_(new standin::SelectionSet(labels::Selection)),
-      highlight_(new standin::HighlightSet(labels::Highlight)),
-      selector_(new standin::CommandSelector(labels::Selector)) {
-  made_ = {editor_, selection_, highlight_, selector_};
+    : editor_(Keep(standin::Editor::Make(labels::Editor))),
+      selection_(Keep(standin::SelectionSet::Make(labels::Selection))),
+      highlight_(Keep(standin::HighlightSet::Make(labels::Highlight))),
+      selector_(Keep(standin::CommandSelector::Make(labels::Selector))) {
   editor_->SetSelectionSet(selection_);
   editor_->SetHighlightSet(highlight_);
   editor_->SetSelector(selector_);
@@ -19,8 +29,10 @@ EditorWorld::EditorWorld(const std::vector<std::string>& commandNames,
     if (commands_.count(name) != 0) {
       continue;
     }
-    auto* command = new QELCommand(QELString(name.c_str()), QELCommandModeExclusive);
-    standin::ObjectRegistry::SetLabel(command, label ? label(name) : name);
+    standin::HostObject* command = standin::MakeHostCommand(name, label ? label(name) : name);
+    if (command == nullptr) {
+      throw std::runtime_error("the host framework could not make the command \"" + name + "\"");
+    }
     commands_[name] = command;
     made_.push_back(command);
   }
@@ -33,11 +45,11 @@ EditorWorld::EditorWorld(const std::vector<std::string>& commandNames,
 
 EditorWorld::~EditorWorld() {
   for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
-    (*made)->Release();
+    standin::ObjectRegistry::ReleaseHostReference(*made);
   }
 }
 
-QELCommand* EditorWorld::Command(const std::string& name) const {
+standin::HostObject* EditorWorld::Command(const std::string& name) const {
   auto found = commands_.find(name);
   return found == commands_.end() ? nullptr : found->second;
 }
@@ -47,29 +59,40 @@ standin::ModelElement* EditorWorld::Element(const std::string& name) const {
   return found == elements_.end() ? nullptr : found->second;
 }
 
-standin::ModelElement* EditorWorld::AddElement(const std::string& name) {
+standin::HostObject* EditorWorld::ElementObject(const std::string& name) const {
+  const standin::ModelElement* element = Element(name);
+  return element == nullptr ? nullptr : element->Object();
+}
+
+standin::HostObject* EditorWorld::AddElement(const std::string& name) {
   if (name == NullName) {
     return nullptr;
   }
   auto [position, inserted] = elements_.try_emplace(name, nullptr);
   if (inserted) {
-    position->second = new standin::ModelElement(name);
-    names_[position->second] = name;
-    made_.push_back(position->second);
+    standin::ModelElement* element = standin::ModelElement::Make(name);
+    if (element == nullptr) {
+      elements_.erase(position);
+      throw std::runtime_error("the host framework could not make the element \"" + name + "\"");
+    }
+    position->second = element;
+    names_[element->Object()] = name;
+    made_.push_back(element->Object());
   }
-  return position->second;
+  return position->second->Object();
 }
 
-std::vector<QELBaseUnknown*> EditorWorld::Elements(const std::vector<std::string>& names) const {
-  std::vector<QELBaseUnknown*> elements;
+std::vector<standin::HostObject*> EditorWorld::Elements(
+    const std::vector<std::string>& names) const {
+  std::vector<standin::HostObject*> elements;
   elements.reserve(names.size());
   for (const std::string& name : names) {
-    elements.push_back(Element(name));
+    elements.push_back(ElementObject(name));
   }
   return elements;
 }
 
-std::string EditorWorld::NameOf(const QELBaseUnknown* object) const {
+std::string EditorWorld::NameOf(const standin::HostObject* object) const {
   auto found = names_.find(object);
   return found == names_.end() ? std::string() : found->second;
 }

@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "QELCommand.h"
 #include "harness/Labels.h"
 #include "standin/CommandSelector.h"
 #include "standin/Editor.h"
 #include "standin/HighlightSet.h"
+#include "standin/HostObject.h"
 #include "standin/ModelElement.h"
 #include "standin/SelectionSet.h"
 
@@ -25,7 +25,8 @@ class EditorWorld {
   using CommandLabel = std::function<std::string(const std::string&)>;
 
   // The editor with both sets and its selector, no command active, the commands
-  // of `commandNames` and the elements of `elements`.
+  // of `commandNames` and the elements of `elements`. The framework must be
+  // attached (AttachFrameworkFor).
   explicit EditorWorld(const std::vector<std::string>& commandNames = {},
                        const std::vector<std::string>& elements = {},
                        const CommandLabel& label = CommandLabel());
@@ -39,27 +40,32 @@ class EditorWorld {
   standin::CommandSelector& Selector() const { return *selector_; }
 
   // The command of that name; null for a name the world was not made with.
-  QELCommand* Command(const std::string& name) const;
+  standin::HostObject* Command(const std::string& name) const;
   // Null for NullName or a name the world has no element of.
   standin::ModelElement* Element(const std::string& name) const;
+  standin::HostObject* ElementObject(const std::string& name) const;
   // Makes the element when the world has none of that name yet.
-  standin::ModelElement* AddElement(const std::string& name);
-  std::vector<QELBaseUnknown*> Elements(const std::vector<std::string>& names) const;
+  standin::HostObject* AddElement(const std::string& name);
+  std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names) const;
   // The model's name for an element; empty for anything else.
-  std::string NameOf(const QELBaseUnknown* object) const;
+  std::string NameOf(const standin::HostObject* object) const;
 
   // Every object the world made, in the order made.
-  const std::vector<QELBaseUnknown*>& Objects() const { return made_; }
+  const std::vector<standin::HostObject*>& Objects() const { return made_; }
 
  private:
+  // The object made, remembered to be given back; throws when none could be made.
+  template <typename State>
+  State* Keep(State* made);
+
   standin::Editor* editor_;
   standin::SelectionSet* selection_;
   standin::HighlightSet* highlight_;
   standin::CommandSelector* selector_;
-  std::unordered_map<std::string, QELCommand*> commands_;
+  std::unordered_map<std::string, standin::HostObject*> commands_;
   std::unordered_map<std::string, standin::ModelElement*> elements_;
-  std::unordered_map<const QELBaseUnknown*, std::string> names_;
-  std::vector<QELBaseUnknown*> made_;
+  std::unordered_map<const standin::HostObject*, std::string> names_;
+  std::vector<standin::HostObject*> made_;
 };
 
 }  // namespace harness

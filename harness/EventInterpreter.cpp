@@ -2,14 +2,13 @@
 
 #include <type_traits>
 
-#include "QELCSOChangeNotification.h"
-#include "QELMetaClass.h"
 #include "standin/Allocator.h"
-#include "standin/CurrentEditor.h"
+#include "standin/EventService.h"
+#include "standin/Framework.h"
 #include "standin/ForgedNotification.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
-#include "standin/QELCallbackManager.h"
+#include "standin/Violations.h"
 
 namespace harness {
 namespace {
@@ -20,14 +19,15 @@ EventInterpreter::EventInterpreter(EditorWorld& world, AssociationService& servi
                                    const PluginUnderTest& plugin, const Model& model)
     : world_(world), service_(service), plugin_(plugin) {
   for (const auto& [element, associates] : model.associates) {
-    service_.SetAssociates(world_.Element(element), world_.Elements(associates));
+    service_.SetAssociates(world_.ElementObject(element), world_.Elements(associates));
   }
   standin::SetCurrentEditor(&world_.Editor());
 }
 
 EventInterpreter::~EventInterpreter() {
   standin::SetCurrentEditor(nullptr);
-  QELCallbackManager::Instance().RefuseSubscriptions(false);
+  standin::EventService::RefuseSubscriptions(false);
+  standin::Violations::SetPlace(std::string());
 }
 
 template <typename Calls>
@@ -49,6 +49,7 @@ void EventInterpreter::Note(StepRecord& record, const char* key, const std::stri
 
 StepRecord EventInterpreter::Apply(const HostEvent& event) {
   ++stepNumber_;
+  standin::Violations::SetPlace("step " + std::to_string(stepNumber_));
   service_.StartStep();
   StepRecord record;
   standin::SelectionSet& selection = world_.Selection();
@@ -60,12 +61,12 @@ StepRecord EventInterpreter::Apply(const HostEvent& event) {
         } else if constexpr (std::is_same_v<Step, event::Deactivate>) {
           world_.Selector().SetActivatedCommand(nullptr);
         } else if constexpr (std::is_same_v<Step, event::Select>) {
-          std::vector<QELBaseUnknown*> entries = world_.Elements(step.entries);
+          std::vector<standin::HostObject*> entries = world_.Elements(step.entries);
           HostFacing(record, [&] { selection.Replace(std::move(entries)); });
         } else if constexpr (std::is_same_v<Step, event::Add>) {
-          HostFacing(record, [&] { selection.Add(world_.Element(step.entry)); });
+          HostFacing(record, [&] { selection.Add(world_.ElementObject(step.entry)); });
         } else if constexpr (std::is_same_v<Step, event::Remove>) {
-          HostFacing(record, [&] { selection.Remove(world_.Element(step.entry)); });
+          HostFacing(record, [&] { selection.Remove(world_.ElementObject(step.entry)); });
         } else if constexpr (std::is_same_v<Step, event::Clear>) {
           HostFacing(record, [&] { selection.Clear(); });
         } else if constexpr (std::is_same_v<Step, event::Notify>) {
@@ -94,9 +95,10 @@ StepRecord EventInterpreter::Apply(const HostEvent& event) {
 
 StepRecord EventInterpreter::EndAll() {
   StepRecord record;
-  const std::vector<QELBaseUnknown*> live = live_.TakeAll();
+  standin::Violations::SetPlace("the end of the run");
+  const std::vector<standin::HostObject*> live = live_.TakeAll();
   HostFacing(record, [&] {
-    for (QELBaseUnknown* command : live) {
+    for (standin::HostObject* command : live) {
       if (command != nullptr) {
         Note(record, "ended", standin::Describe(command));
         PluginUnderTest::End(command);
@@ -108,28 +110,32 @@ StepRecord EventInterpreter::EndAll() {
 
 void EventInterpreter::Notify(event::Notification kind, StepRecord& record) {
   standin::SelectionSet& selection = world_.Selection();
-  QELCallbackManager& events = QELCallbackManager::Instance();
+  using standin::EventService;
   switch (kind) {
     case event::Notification::Change:
       HostFacing(record, [&] { selection.Publish(); });
       break;
     case event::Notification::Null:
-      HostFacing(record, [&] { events.Publish(&selection, ChangeEvent, nullptr); });
+      HostFacing(record, [&] { EventService::Publish(selection.Object(), ChangeEvent, nullptr); });
       break;
     case event::Notification::Forged:
     case event::Notification::Foreign: {
       // Made and given back outside the journal: the host's own doing.
-      auto* forged =
-          new standin::ForgedNotification("forged", kind == event::Notification::Forged ? 1 : 0);
-      HostFacing(record, [&] { events.Publish(&selection, ChangeEvent, forged); });
-      forged->Release();
+      standin::ForgedNotification* forged =
+          standin::ForgedNotification::Make("forged", kind == event::Notification::Forged ? 1 : 0);
+      if (forged != nullptr) {
+        HostFacing(record,
+                   [&] { EventService::Publish(selection.Object(), ChangeEvent, forged->Object()); });
+        standin::ObjectRegistry::ReleaseHostReference(forged->Object());
+      }
       break;
     }
     case event::Notification::Unpublished: {
-      auto* loose = new QELCSOChangeNotification();
-      standin::ObjectRegistry::SetLabel(loose, "loose");
-      HostFacing(record, [&] { events.Publish(nullptr, ChangeEvent, loose); });
-      loose->Release();
+      standin::HostObject* loose = standin::MakeChangeNotification("loose");
+      if (loose != nullptr) {
+        HostFacing(record, [&] { EventService::Publish(nullptr, ChangeEvent, loose); });
+        standin::ObjectRegistry::ReleaseHostReference(loose);
+      }
       break;
     }
   }
@@ -145,18 +151,20 @@ void EventInterpreter::Create(const event::Create& create, StepRecord& record) {
   if (allocationFails) {
     standin::Allocator::FailNext(1);
   }
-  QELBaseUnknown* made = nullptr;
+  standin::HostObject* made = nullptr;
   bool isCommand = false;
   HostFacing(record, [&] {
     made = plugin_.Create();
     standin::Allocator::FailNext(0);
     // The host treats only a command as a command.
-    isCommand = made != nullptr && made->IsAKindOf("QELCommand") != 0;
+    isCommand = made != nullptr && standin::objects::IsAKindOf(made, "QELCommand") != 0;
     if (made == nullptr) {
       Note(record, "made", "nothing: the creation function gave null");
     } else if (!isCommand) {
-      Note(record, "made", std::string("a ") + made->GetMetaName() + ", not a QELCommand");
-      made->Release();
+      const char* name = standin::objects::MetaNameOf(made);
+      Note(record, "made",
+           std::string("a ") + (name == nullptr ? NullName : name) + ", not a QELCommand");
+      standin::objects::Release(made);
     }
   });
   standin::SetCurrentEditor(faults_.IsActive(FaultKind::NoEditor) ? nullptr : &world_.Editor());
@@ -179,9 +187,9 @@ void EventInterpreter::Create(const event::Create& create, StepRecord& record) {
   }
 }
 
-QELBaseUnknown* EventInterpreter::LiveCommand(int number, const char* key, const char* task,
-                                              StepRecord& record) {
-  QELBaseUnknown** found = live_.Find(number);
+standin::HostObject* EventInterpreter::LiveCommand(int number, const char* key, const char* task,
+                                                   StepRecord& record) {
+  standin::HostObject** found = live_.Find(number);
   if (found != nullptr && *found != nullptr) {
     return *found;
   }
@@ -198,7 +206,7 @@ void EventInterpreter::End(const event::End& end, StepRecord& record) {
   const char* const key = requestOnly                            ? "requested"
                           : end.how == event::Ending::DeleteOnly ? "deleted"
                                                                  : "ended";
-  QELBaseUnknown* command = LiveCommand(number, key, "end", record);
+  standin::HostObject* command = LiveCommand(number, key, "end", record);
   if (command == nullptr) {
     return;
   }
@@ -217,7 +225,7 @@ void EventInterpreter::End(const event::End& end, StepRecord& record) {
 }
 
 void EventInterpreter::Identity(const event::Identity& identity, StepRecord& record) {
-  QELBaseUnknown* command =
+  standin::HostObject* command =
       LiveCommand(live_.Latest(), "result", "answer a class-identity call", record);
   if (command == nullptr) {
     return;
@@ -226,15 +234,16 @@ void EventInterpreter::Identity(const event::Identity& identity, StepRecord& rec
   HostFacing(record, [&] {
     switch (identity.call) {
       case event::IdentityCall::MetaObject:
-        result = standin::Describe(command->GetMetaObject());
+        result = standin::Describe(standin::objects::MetaObjectOf(command));
         break;
       case event::IdentityCall::MetaName: {
-        const char* name = command->GetMetaName();
+        const char* name = standin::objects::MetaNameOf(command);
         result = name == nullptr ? NullName : name;
         break;
       }
       case event::IdentityCall::KindOf:
-        result = command->IsAKindOf(identity.className.c_str()) != 0 ? "1" : "0";
+        result =
+            standin::objects::IsAKindOf(command, identity.className.c_str()) != 0 ? "1" : "0";
         break;
     }
   });
@@ -253,15 +262,19 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
       // Looked up at each creation.
       break;
     case FaultKind::Subscription:
-      QELCallbackManager::Instance().RefuseSubscriptions(active);
+      standin::EventService::RefuseSubscriptions(active);
       break;
     case FaultKind::Creation:
       service_.FailCreations(active ? fault.number : -1);
+      break;
+    case FaultKind::PositiveCreation:
+      service_.AnswerCreationsPositively(active);
       break;
     case FaultKind::Query:
     case FaultKind::NoSet:
     case FaultKind::NullEntry:
     case FaultKind::AllNull:
+    case FaultKind::PositiveQuery:
       SetAnswerFaults(fault.element);
       break;
     case FaultKind::NoPath:
@@ -289,10 +302,11 @@ void EventInterpreter::SetAnswerFaults(const std::string& element) {
   faults.queryFails = faults_.IsActive(FaultKind::Query, element);
   faults.noSet = faults_.IsActive(FaultKind::NoSet, element);
   faults.allNull = faults_.IsActive(FaultKind::AllNull, element);
+  faults.positiveStatus = faults_.IsActive(FaultKind::PositiveQuery, element);
   if (const Fault* nullEntry = faults_.Find(FaultKind::NullEntry, element)) {
     faults.nullEntryAt = nullEntry->number;
   }
-  service_.SetAnswerFaults(world_.Element(element), faults);
+  service_.SetAnswerFaults(world_.ElementObject(element), faults);
 }
 
 }  // namespace harness

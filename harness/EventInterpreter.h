@@ -62,7 +62,7 @@ class EventInterpreter {
   void SetFault(const Fault& fault, bool active);
   void SetAnswerFaults(const std::string& element);
   // Null, with a note and a problem, when `number` names no command made.
-  QELBaseUnknown* LiveCommand(int number, const char* key, const char* task, StepRecord& record);
+  standin::HostObject* LiveCommand(int number, const char* key, const char* task, StepRecord& record);
   std::string Where() const { return "step " + std::to_string(stepNumber_) + ": "; }
 
   EditorWorld& world_;
@@ -72,7 +72,7 @@ class EventInterpreter {
   int stepNumber_ = 0;
   ActiveFaults faults_;
   // Null where a numbered creation gave no command.
-  LiveCommands<QELBaseUnknown*> live_;
+  LiveCommands<standin::HostObject*> live_;
   int numbered_ = 0;
   std::vector<std::string> problems_;
 };

@@ -10,9 +10,13 @@ const std::vector<FaultSyntax>& FaultTable() {
        "the event service refuses subscriptions"},
       {"creation", FaultKind::Creation, false, true, "creation [N]",
        "component creation fails: every one, or the N-th of\neach step"},
+      {"positive-creation", FaultKind::PositiveCreation, false, false, "positive-creation",
+       "component creation succeeds with S_FALSE, a positive\nstatus, which is no failure"},
       {"query", FaultKind::Query, true, false, "query NAME", "the query for NAME fails"},
       {"no-set", FaultKind::NoSet, true, false, "no-set NAME",
        "the query for NAME succeeds but gives no set"},
+      {"positive-query", FaultKind::PositiveQuery, true, false, "positive-query NAME",
+       "the query for NAME succeeds with S_FALSE, a positive\nstatus, which is no failure"},
       {"null-entry", FaultKind::NullEntry, true, true, "null-entry NAME [AT]",
        "the answer for NAME holds a null entry at position AT,\nfrom 1; by default after the "
        "last associate"},

@@ -29,8 +29,10 @@ enum class FaultKind {
   Allocation,      // the command's allocation gives null
   Subscription,    // the event service refuses subscriptions
   Creation,        // component creation fails
+  PositiveCreation,  // component creation succeeds with S_FALSE, a positive status
   Query,           // the query for an element fails
   NoSet,           // the query for an element succeeds without a set
+  PositiveQuery,   // the query for an element succeeds with S_FALSE
   NullEntry,       // the answer for an element holds a null entry
   AllNull,         // every entry of the answer for an element is null
   NoPath,          // an element has no path element

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/FrameworkLibrary.h"
+#include "loader/PluginFileCheck.h"
 #include "standin/FactoryDictionary.h"
+#include "standin/Framework.h"
 
 namespace harness {
 namespace {
@@ -22,14 +25,25 @@ std::string LoaderPath(const std::string& path) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+using Marker = int (*)();
+
 }  // namespace
 
 std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
                                                        std::string& error) {
+  const std::string loaderPath = LoaderPath(path);
+  std::string problem;
+  if (!loader::CheckPluginFile(loaderPath, problem)) {
+    error = "cannot load plug-in " + Quoted(path) + ": " + problem;
+    return nullptr;
+  }
+  if (!AttachFrameworkFor(loaderPath, error)) {
+    return nullptr;
+  }
   const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
-      loader::PluginLibrary::Load(LoaderPath(path), loaderError);
+      loader::PluginLibrary::Load(loaderPath, loaderError);
   if (!library) {
     error = "cannot load plug-in " + Quoted(path) + ": " + loaderError;
     return nullptr;
@@ -49,6 +63,12 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
     error = Quoted(path) + " is not a plug-in: it does not export " + missing[0];
     return nullptr;
   }
+  const int marked = reinterpret_cast<Marker>(library->Symbol(MarkerExport))();
+  if (marked != 1) {
+    error = Quoted(path) + " is not a plug-in of this host: its " + MarkerExport +
+            " answers " + std::to_string(marked) + ", not 1";
+    return nullptr;
+  }
   void* entry = standin::FactoryDictionary::Find(EntryName);
   if (entry == nullptr || enteredBefore) {
     error = "plug-in " + Quoted(path) + " made no factory entry " + Quoted(EntryName) +
@@ -58,18 +78,20 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
   return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library)));
 }
 
-QELBaseUnknown* PluginUnderTest::CreateThroughEntry() {
+standin::HostObject* PluginUnderTest::CreateThroughEntry() {
   void* entry = standin::FactoryDictionary::Find(EntryName);
   return entry == nullptr ? nullptr : reinterpret_cast<standin::CreationFunction>(entry)();
 }
 
-void PluginUnderTest::RequestDelayedDestruction(QELBaseUnknown* command) {
-  static_cast<QELCommand*>(command)->RequestDelayedDestruction();
+void PluginUnderTest::RequestDelayedDestruction(standin::HostObject* command) {
+  standin::objects::RequestDelayedDestruction(command);
 }
 
-void PluginUnderTest::End(QELBaseUnknown* command) {
+void PluginUnderTest::Delete(standin::HostObject* command) { standin::objects::Delete(command); }
+
+void PluginUnderTest::End(standin::HostObject* command) {
   RequestDelayedDestruction(command);
-  delete command;
+  Delete(command);
 }
 
 }  // namespace harness

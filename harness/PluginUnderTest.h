@@ -1,15 +1,17 @@
 // The plug-in as the host sees it: loaded through the operating system's
-// loader, checked for its two exports and for the factory entry its loading
-// makes, then the maker of its commands through that entry; and the host's
-// way of ending a command.
+// loader onto the framework beside it, checked for its two exports, for its
+// marker's answer and for the factory entry its loading makes, then the
+// maker of its commands through that entry; and the host's way of ending a
+// command. Every call into the plug-in's code goes through the framework's
+// calls of its ABI.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "QELCommand.h"
 #include "loader/PluginLibrary.h"
+#include "standin/HostObject.h"
 
 namespace harness {
 
@@ -25,16 +27,16 @@ class PluginUnderTest {
 
   // Through the factory-dictionary entry, as the host does; null when the
   // creation gives nothing.
-  QELBaseUnknown* Create() const { return CreateThroughEntry(); }
+  standin::HostObject* Create() const { return CreateThroughEntry(); }
   // The same for a plug-in loaded otherwise; null also when there is no entry.
-  static QELBaseUnknown* CreateThroughEntry();
+  static standin::HostObject* CreateThroughEntry();
   // The loaded file, for a user that unloads and loads it itself.
   std::unique_ptr<loader::PluginLibrary> ReleaseLibrary() { return std::move(library_); }
 
   // As the host ends a command: RequestDelayedDestruction, then deletion.
-  static void End(QELBaseUnknown* command);
-  static void RequestDelayedDestruction(QELBaseUnknown* command);
-  static void Delete(QELBaseUnknown* command) { delete command; }
+  static void End(standin::HostObject* command);
+  static void RequestDelayedDestruction(standin::HostObject* command);
+  static void Delete(standin::HostObject* command);
 
  private:
   explicit PluginUnderTest(std::unique_ptr<loader::PluginLibrary> library)

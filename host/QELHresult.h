@@ -12,6 +12,9 @@ typedef std::int32_t HRESULT;
 #ifndef S_OK
 #define S_OK (static_cast<HRESULT>(0))
 #endif
+#ifndef S_FALSE
+#define S_FALSE (static_cast<HRESULT>(1))
+#endif
 #ifndef E_FAIL
 #define E_FAIL (static_cast<HRESULT>(0x80004005L))
 #endif

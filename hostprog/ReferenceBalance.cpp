@@ -13,7 +13,7 @@ std::string References(long count) {
 
 ReferenceBalance ReferenceBalance::Now() {
   ReferenceBalance balance;
-  for (const QELBaseUnknown* object : standin::ObjectRegistry::LiveObjects()) {
+  for (const standin::HostObject* object : standin::ObjectRegistry::LiveObjects()) {
     balance.counts_[object] = {standin::Describe(object),
                                standin::ObjectRegistry::ReferenceCount(object)};
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class QELBaseUnknown;
+#include "standin/HostObject.h"
 
 namespace hostprog {
 
@@ -25,7 +25,7 @@ class ReferenceBalance {
     std::string label;
     long references;
   };
-  std::map<const QELBaseUnknown*, Count> counts_;
+  std::map<const standin::HostObject*, Count> counts_;
 };
 
 }  // namespace hostprog

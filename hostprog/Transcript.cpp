@@ -77,7 +77,7 @@ void Transcript::Item(const std::string& key, const std::string& value) {
 void Transcript::State(const standin::SelectionSet& selection,
                        const standin::HighlightSet& highlight) {
   std::vector<std::string> selected;
-  for (const QELBaseUnknown* element : selection.Elements()) {
+  for (const standin::HostObject* element : selection.Elements()) {
     selected.push_back(standin::Describe(element));
   }
   Item("selection", Listed(selected, " "));

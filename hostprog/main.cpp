@@ -47,11 +47,6 @@ std::string StemOf(const std::string& path) {
 
 int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool trace) {
   standin::Reset();
-  harness::EditorWorld world(scenario.commandNames, scenario.model.elements,
-                             scenario::QuotedIfNeeded);
-  // Labels count from 1 again, whatever the world's making used.
-  standin::Reset();
-
   if (trace) {
     standin::Journal::Start();
   }
@@ -65,6 +60,11 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
     std::cerr << "qelhost: error: " << error << "\n";
     return BadInput;
   }
+  // Made on the framework the plug-in loaded onto, before any of its code runs.
+  harness::EditorWorld world(scenario.commandNames, scenario.model.elements,
+                             scenario::QuotedIfNeeded);
+  // Labels count from 1 again, whatever the world's making used.
+  standin::Reset();
 
   hostprog::Transcript transcript(std::cout);
   transcript.Loaded(scenario.name, StemOf(pluginPath), harness::PluginUnderTest::EntryName);

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
 
 namespace standin {
 
-class QEL_HOST_API Allocator {
+class QEL_CORE_API Allocator {
  public:
   // The next `count` allocations give null.
   static void FailNext(int count);

@@ -1,65 +1,56 @@
 #include "standin/AssociativeHighlight.h"
 
-#include <cstring>
 #include <utility>
 
-#include "IID_QELIRUVAssociativeHighlight.h"
-#include "standin/ComponentRegistry.h"
-#include "standin/HostCall.h"
-#include "standin/ObjectRegistry.h"
+#include "QELHresult.h"
+#include "standin/HostCore.h"
 #include "standin/ObjectSet.h"
+#include "standin/internal/HostCall.h"
+#include "standin/internal/Making.h"
 
 namespace standin {
 
-AssociativeHighlight::AssociativeHighlight(std::shared_ptr<const AssociationTable> table)
-    : table_(std::move(table)) {
-  ObjectRegistry::SetLabel(this, ObjectRegistry::NextLabel("QELTerRUVBiDiHighlight"));
-}
-
-HRESULT AssociativeHighlight::QueryInterface(const GUID& interfaceId, void** object) {
-  const HostCall call;
-  if (object == nullptr) {
-    return E_POINTER;
-  }
-  *object = nullptr;
-  HRESULT status = E_NOINTERFACE;
-  if (std::memcmp(&interfaceId, &IID_QELIRUVAssociativeHighlight, sizeof interfaceId) == 0) {
-    *object = static_cast<QELIRUVAssociativeHighlight*>(this);
-    AddRef();
-    status = S_OK;
-  }
-  call.Record(this, "QueryInterface", {"iid"}, StatusText(status));
-  return status;
-}
-
-HRESULT AssociativeHighlight::GetAssociatedElements(QELBaseUnknown* element, QELSO** associated) {
-  const HostCall call;
-  HRESULT status = S_OK;
-  if (associated == nullptr) {
-    status = E_POINTER;
-  } else {
-    *associated = nullptr;
-    if (table_->failingQueries.count(element) != 0) {
-      status = E_FAIL;
-    } else if (table_->queriesWithoutSet.count(element) == 0) {
-      auto found = table_->associates.find(element);
-      *associated = new ObjectSet(
-          ObjectRegistry::NextLabel("associates(" + Describe(element) + ")"),
-          found == table_->associates.end() ? std::vector<QELBaseUnknown*>() : found->second);
-    }
-  }
-  if (call.Journaled()) {
-    call.Record(
-        this, "GetAssociatedElements", {Describe(element), "&set"},
-        StatusText(status) + ", " + Describe(associated == nullptr ? nullptr : *associated));
-  }
-  return status;
-}
-
-void AssociativeHighlight::Register(std::shared_ptr<const AssociationTable> table) {
-  ComponentRegistry::Register("QELTerRUVBiDiHighlight", [table]() -> QELBaseUnknown* {
-    return new AssociativeHighlight(table);
-  });
+AssociativeHighlight* AssociativeHighlight::Make(std::shared_ptr<const AssociationTable> table) {
+  return Made(std::make_unique<AssociativeHighlight>(std::move(table)), QelServiceObject,
+              ObjectRegistry::NextLabel("QELTerRUVBiDiHighlight"));
 }
 
 }  // namespace standin
+
+QelStatus qelcore_service_associated(void* service, void* element, void** set) {
+  return standin::Guarded(E_FAIL, [&] {
+    const standin::HostCall call;
+    const auto* state =
+        standin::StateAs<standin::AssociativeHighlight>(service, QelServiceObject);
+    const auto* asked = static_cast<const standin::HostObject*>(element);
+    QelStatus status = S_OK;
+    if (set == nullptr) {
+      status = E_POINTER;
+    } else if (state == nullptr) {
+      *set = nullptr;
+      status = E_FAIL;
+    } else {
+      *set = nullptr;
+      const standin::AssociationTable& table = state->Table();
+      if (table.failingQueries.count(asked) != 0) {
+        status = E_FAIL;
+      } else if (table.queriesWithoutSet.count(asked) == 0) {
+        auto found = table.associates.find(asked);
+        standin::ObjectSet* answer = standin::ObjectSet::Make(
+            standin::ObjectRegistry::NextLabel("associates(" + standin::Describe(element) + ")"),
+            found == table.associates.end() ? std::vector<standin::HostObject*>()
+                                            : found->second);
+        *set = answer == nullptr ? nullptr : answer->Object();
+        if (table.positiveQueries.count(asked) != 0) {
+          status = S_FALSE;
+        }
+      }
+    }
+    if (call.Journaled()) {
+      call.Record(service, "GetAssociatedElements", {standin::Describe(element), "&set"},
+                  standin::StatusText(status) + ", " +
+                      standin::Describe(set == nullptr ? nullptr : *set));
+    }
+    return status;
+  });
+}

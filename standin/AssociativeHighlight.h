@@ -8,31 +8,32 @@
 #include <unordered_set>
 #include <vector>
 
-#include "QELHostApi.h"
-#include "QELIRUVAssociativeHighlight.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-struct QEL_HOST_API AssociationTable {
+struct QEL_CORE_API AssociationTable {
   // Associates of each object, in order; entries may be null. An object
   // that is not listed has none.
-  std::unordered_map<const QELBaseUnknown*, std::vector<QELBaseUnknown*>> associates;
+  std::unordered_map<const HostObject*, std::vector<HostObject*>> associates;
   // Queries for these objects fail.
-  std::unordered_set<const QELBaseUnknown*> failingQueries;
+  std::unordered_set<const HostObject*> failingQueries;
   // Queries for these objects succeed but hand back no set.
-  std::unordered_set<const QELBaseUnknown*> queriesWithoutSet;
+  std::unordered_set<const HostObject*> queriesWithoutSet;
+  // Queries for these objects succeed with S_FALSE, a success all the same.
+  std::unordered_set<const HostObject*> positiveQueries;
 };
 
-class QEL_HOST_API AssociativeHighlight : public QELIRUVAssociativeHighlight {
+class QEL_CORE_API AssociativeHighlight : public StandInObject {
  public:
-  explicit AssociativeHighlight(std::shared_ptr<const AssociationTable> table);
+  // A new component answering from `table`; the host holds its one reference
+  // until the creation hands it over. Null when it cannot be made.
+  static AssociativeHighlight* Make(std::shared_ptr<const AssociationTable> table);
+  explicit AssociativeHighlight(std::shared_ptr<const AssociationTable> table)
+      : table_(std::move(table)) {}
 
-  HRESULT QueryInterface(const GUID& interfaceId, void** object) override;
-  using QELIRUVAssociativeHighlight::QueryInterface;
-  HRESULT GetAssociatedElements(QELBaseUnknown* element, QELSO** associated) override;
-
-  // Registers the component under "QELTerRUVBiDiHighlight", answering from `table`.
-  static void Register(std::shared_ptr<const AssociationTable> table);
+  const AssociationTable& Table() const { return *table_; }
 
  private:
   std::shared_ptr<const AssociationTable> table_;

@@ -1,21 +1,31 @@
 #include "standin/CommandSelector.h"
 
-#include "QELCommand.h"
-#include "standin/HostCall.h"
-#include "standin/ObjectRegistry.h"
+#include <memory>
+
+#include "standin/HostCore.h"
+#include "standin/internal/HostCall.h"
+#include "standin/internal/Making.h"
 
 namespace standin {
 
-CommandSelector::CommandSelector(const std::string& label) {
-  ObjectRegistry::SetLabel(this, label);
+CommandSelector* CommandSelector::Make(const std::string& label) {
+  return Made(std::make_unique<CommandSelector>(), QelSelectorObject, label);
 }
 
-QELCommand* CommandSelector::GetActivatedCommand() const {
-  const HostCall call;
-  if (call.Journaled()) {
-    call.Record(this, "GetActivatedCommand", {}, Describe(active_));
-  }
-  return active_;
+HostObject* MakeHostCommand(const std::string& name, const std::string& label) {
+  return MadeWithoutState(QelCommandObject, label, name.c_str());
 }
 
 }  // namespace standin
+
+void* qelcore_selector_active_command(const void* selector) {
+  return standin::Guarded<void*>(nullptr, [&]() -> void* {
+    const standin::HostCall call;
+    const auto* state = standin::StateAs<standin::CommandSelector>(selector, QelSelectorObject);
+    standin::HostObject* active = state == nullptr ? nullptr : state->ActivatedCommand();
+    if (call.Journaled()) {
+      call.Record(selector, "GetActivatedCommand", {}, standin::Describe(active));
+    }
+    return active;
+  });
+}

@@ -3,20 +3,26 @@
 
 #include <string>
 
-#include "QELCommandSelector.h"
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API CommandSelector : public QELCommandSelector {
+class QEL_CORE_API CommandSelector : public StandInObject {
  public:
-  explicit CommandSelector(const std::string& label);
+  // The host holds its one reference; null when it cannot be made.
+  static CommandSelector* Make(const std::string& label);
 
-  QELCommand* GetActivatedCommand() const override;
-  void SetActivatedCommand(QELCommand* command) { active_ = command; }
+  // A command, or null for none.
+  void SetActivatedCommand(HostObject* command) { active_ = command; }
+  HostObject* ActivatedCommand() const { return active_; }
 
  private:
-  QELCommand* active_ = nullptr;
+  HostObject* active_ = nullptr;
 };
+
+// A QELCommand of the host's own, named `name`: one the selector can make
+// active. The host holds its one reference; null when it cannot be made.
+QEL_CORE_API HostObject* MakeHostCommand(const std::string& name, const std::string& label);
 
 }  // namespace standin

@@ -4,11 +4,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "IID_QELIRUVAssociativeHighlight.h"
-#include "QELBaseUnknown.h"
-#include "QELInstantiateComponent.h"
-#include "standin/HostCall.h"
+#include "QELHresult.h"
+#include "standin/HostCore.h"
 #include "standin/ObjectRegistry.h"
+#include "standin/internal/AttachedFramework.h"
+#include "standin/internal/HostCall.h"
+#include "standin/internal/ObjectLifetime.h"
 
 namespace standin {
 namespace {
@@ -23,14 +24,23 @@ ComponentState& State() {
   return state;
 }
 
-// The next creation under `name`, or null.
-QELBaseUnknown* MakeComponent(const std::string& name) {
+// The next creation under `name`; a null object when it fails.
+MadeComponent MakeComponent(const std::string& name) {
   const int number = ++State().asked;
   if (State().failing.count(number) != 0) {
-    return nullptr;
+    return {};
   }
   auto found = State().factories.find(name);
-  return found == State().factories.end() || !found->second ? nullptr : found->second();
+  return found == State().factories.end() || !found->second ? MadeComponent() : found->second();
+}
+
+std::string Identifier(const void* id) {
+  const QelFramework* framework = AttachedFramework();
+  if (id != nullptr && framework != nullptr &&
+      std::memcmp(id, framework->serviceInterface, 16) == 0) {
+    return "IID_QELIRUVAssociativeHighlight";
+  }
+  return "iid";
 }
 }  // namespace
 
@@ -52,37 +62,34 @@ void ComponentRegistry::Reset() {
 
 }  // namespace standin
 
-// {5C1E3A2B-7D04-4F6E-9A81-2B3C4D5E6F70}
-const GUID IID_QELIRUVAssociativeHighlight = {
-    0x5c1e3a2b, 0x7d04, 0x4f6e, {0x9a, 0x81, 0x2b, 0x3c, 0x4d, 0x5e, 0x6f, 0x70}};
-
-namespace {
-std::string Identifier(const GUID& id) {
-  if (std::memcmp(&id, &IID_QELIRUVAssociativeHighlight, sizeof id) == 0) {
-    return "IID_QELIRUVAssociativeHighlight";
-  }
-  return "iid";
-}
-}  // namespace
-
-HRESULT QELInstantiateComponent(const char* componentName, const GUID& interfaceId, void** object) {
-  const standin::HostCall call;
-  HRESULT status = E_FAIL;
-  if (object != nullptr) {
-    *object = nullptr;
-    if (QELBaseUnknown* component =
-            standin::MakeComponent(componentName == nullptr ? "" : componentName)) {
-      // The interface's reference replaces the creation's own.
-      status = component->QueryInterface(interfaceId, object);
-      component->Release();
+QelStatus qelcore_instantiate_component(const char* componentName, const void* interfaceId,
+                                      void** result) {
+  return standin::Guarded(E_FAIL, [&] {
+    const standin::HostCall call;
+    QelStatus status = E_FAIL;
+    if (result != nullptr) {
+      *result = nullptr;
+      const standin::MadeComponent made =
+          standin::MakeComponent(componentName == nullptr ? "" : componentName);
+      if (made.object != nullptr) {
+        // The interface's reference, the caller's, replaces the creation's own.
+        status = qelcore_query_interface(made.object, interfaceId, result);
+        if (status >= 0) {
+          status = made.positiveStatus ? S_FALSE : S_OK;
+        }
+        if (standin::RemoveReference(made.object, standin::Holder::Host) == 0) {
+          // No interface was handed out: the component goes with the creation's reference.
+          standin::AttachedFramework()->destroy(made.object);
+        }
+      }
     }
-  }
-  if (call.Journaled()) {
-    call.RecordFree("QELInstantiateComponent",
-                    {standin::Quote(componentName), Identifier(interfaceId),
-                     object == nullptr ? "null" : "&component"},
-                    standin::StatusText(status) + ", " +
-                        standin::Describe(object == nullptr ? nullptr : *object));
-  }
-  return status;
+    if (call.Journaled()) {
+      call.RecordFree("QELInstantiateComponent",
+                      {standin::Quote(componentName), standin::Identifier(interfaceId),
+                       result == nullptr ? "null" : "&component"},
+                      standin::StatusText(status) + ", " +
+                          standin::Describe(result == nullptr ? nullptr : *result));
+    }
+    return status;
+  });
 }

@@ -4,16 +4,20 @@
 #include <functional>
 #include <string>
 
-#include "QELHostApi.h"
-
-class QELBaseUnknown;
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-// Makes a new component holding one reference, or gives null.
-using ComponentFactory = std::function<QELBaseUnknown*()>;
+// A new component holding one reference, or null; and whether its creation,
+// when it succeeds, answers S_FALSE, a positive status, instead of S_OK.
+struct MadeComponent {
+  HostObject* object = nullptr;
+  bool positiveStatus = false;
+};
+using ComponentFactory = std::function<MadeComponent()>;
 
-class QEL_HOST_API ComponentRegistry {
+class QEL_CORE_API ComponentRegistry {
  public:
   static void Register(const std::string& name, ComponentFactory factory);
   static void Unregister(const std::string& name);

@@ -4,27 +4,36 @@
 
 #include <string>
 
-#include "QELFrmEditor.h"
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API Editor : public QELFrmEditor {
+class CommandSelector;
+class HighlightSet;
+class SelectionSet;
+
+class QEL_CORE_API Editor : public StandInObject {
  public:
-  explicit Editor(const std::string& label);
+  // The host holds its one reference; null when it cannot be made.
+  static Editor* Make(const std::string& label);
 
-  QELCSO* GetSelectionSet() const override;
-  QELHighlightSet* GetHighlightSet() const override;
-  QELCommandSelector* GetSelector() const override;
+  // Null for none.
+  void SetSelectionSet(const SelectionSet* selection);
+  void SetHighlightSet(const HighlightSet* highlight);
+  void SetSelector(const CommandSelector* selector);
 
-  void SetSelectionSet(QELCSO* selection) { selection_ = selection; }
-  void SetHighlightSet(QELHighlightSet* highlight) { highlight_ = highlight; }
-  void SetSelector(QELCommandSelector* selector) { selector_ = selector; }
+  HostObject* SelectionSetObject() const { return selection_; }
+  HostObject* HighlightSetObject() const { return highlight_; }
+  HostObject* SelectorObject() const { return selector_; }
 
  private:
-  QELCSO* selection_ = nullptr;
-  QELHighlightSet* highlight_ = nullptr;
-  QELCommandSelector* selector_ = nullptr;
+  HostObject* selection_ = nullptr;
+  HostObject* highlight_ = nullptr;
+  HostObject* selector_ = nullptr;
 };
+
+// Which editor QELFrmEditor::GetCurrentEditor() gives; null for none.
+QEL_CORE_API void SetCurrentEditor(const Editor* editor);
 
 }  // namespace standin

@@ -2,9 +2,8 @@
 
 #include <unordered_map>
 
-#include "QELFillDictionary.h"
-#include "standin/HostCall.h"
-#include "standin/ObjectRegistry.h"
+#include "standin/HostCore.h"
+#include "standin/internal/HostCall.h"
 
 namespace standin {
 namespace {
@@ -54,10 +53,11 @@ void FactoryDictionary::Clear() {
 
 }  // namespace standin
 
-QELFillDictionary::QELFillDictionary(const char* name, void* function) {
-  const standin::HostCall call;
-  standin::EnterFunction(name, function);
-  call.RecordFree("QELFillDictionary", {standin::Quote(name), "function"});
+// Made while the loader loads a plug-in: nothing else is done here then.
+void qelcore_dictionary_enter(const char* name, void* function) {
+  standin::Guarded([&] {
+    const standin::HostCall call;
+    standin::EnterFunction(name, function);
+    call.RecordFree("QELFillDictionary", {standin::Quote(name), "function"});
+  });
 }
-
-QELFillDictionary::~QELFillDictionary() = default;

@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "QELHostApi.h"
-
-class QELBaseUnknown;
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-using CreationFunction = QELBaseUnknown* (*)();
+// A creation function of a plug-in: no argument, the new object's address.
+using CreationFunction = HostObject* (*)();
 
-class QEL_HOST_API FactoryDictionary {
+class QEL_CORE_API FactoryDictionary {
  public:
   // The function entered under `name`, or null.
   static void* Find(const std::string& name);

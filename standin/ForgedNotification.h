@@ -4,16 +4,18 @@
 
 #include <string>
 
-#include "QELHostApi.h"
-#include "QELNotification.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API ForgedNotification : public QELNotification {
+class QEL_CORE_API ForgedNotification : public StandInObject {
  public:
-  ForgedNotification(const std::string& label, int kindAnswer);
+  // The host holds its one reference; null when it cannot be made.
+  static ForgedNotification* Make(const std::string& label, int kindAnswer);
+  explicit ForgedNotification(int kindAnswer) : kindAnswer_(kindAnswer) {}
 
-  int IsAKindOf(const char* className) const override;
+  int KindAnswer() const { return kindAnswer_; }
 
  private:
   int kindAnswer_;

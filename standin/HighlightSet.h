@@ -8,24 +8,28 @@
 #include <utility>
 #include <vector>
 
-#include "QELHighlightSet.h"
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API HighlightSet : public QELHighlightSet {
+class QEL_CORE_API HighlightSet : public StandInObject {
  public:
-  explicit HighlightSet(const std::string& label);
+  // The host holds its one reference; null when it cannot be made.
+  static HighlightSet* Make(const std::string& label);
+  HighlightSet();
   ~HighlightSet() override;
 
-  void Insert(QELBaseUnknown* object) override;
-  void EndInsertions() override;
-  void Remove(QELPathElement* path) override;
+  // What QELHighlightSet's operations do; reported when they are misused.
+  void Insert(const HostObject* object);
+  void EndInsertions();
+  // The path's object goes; a path that leads to nothing highlighted is reported.
+  void Remove(const HostObject* path);
 
   // 0 when the object is not highlighted.
-  int CountOf(const QELBaseUnknown* object) const;
+  int CountOf(const HostObject* object) const;
   // Highlighted objects with their counts, in the order they came in.
-  std::vector<std::pair<const QELBaseUnknown*, int>> Entries() const;
+  std::vector<std::pair<HostObject*, int>> Entries() const;
   std::size_t Size() const;
   int EndInsertionsCalls() const { return endInsertionsCalls_; }
   // Insertions made since the last EndInsertions.

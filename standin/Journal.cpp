@@ -1,10 +1,12 @@
 #include "standin/Journal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
-#include "standin/HostCall.h"
 #include "standin/ObjectRegistry.h"
+#include "standin/Violations.h"
+#include "standin/internal/HostCall.h"
 
 namespace standin {
 namespace {
@@ -85,6 +87,8 @@ std::string StatusText(long status) {
   switch (static_cast<unsigned long>(status) & 0xffffffffUL) {
     case 0x0UL:
       return "S_OK";
+    case 0x1UL:
+      return "S_FALSE";
     case 0x80004005UL:
       return "E_FAIL";
     case 0x80004001UL:
@@ -99,6 +103,17 @@ std::string StatusText(long status) {
                     static_cast<unsigned long>(status) & 0xffffffffUL);
       return text;
     }
+  }
+}
+
+void ReportInternalFailure(const std::exception* failure) {
+  try {
+    Violations::Report(std::string("the stand-in host failed: ") +
+                       (failure == nullptr ? "unknown failure" : failure->what()));
+  } catch (...) {
+    // Not even a report fits: nothing the run says can be trusted any more.
+    std::fputs("qelhost: the stand-in host ran out of memory\n", stderr);
+    std::abort();
   }
 }
 

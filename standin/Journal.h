@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
 
 namespace standin {
 
-class QEL_HOST_API Journal {
+class QEL_CORE_API Journal {
  public:
   // Discards earlier lines and records from now on.
   static void Start();

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
 
 namespace standin {
 
-class QEL_HOST_API ListStorage {
+class QEL_CORE_API ListStorage {
  public:
   // Bytes of entry storage that every live list holds together.
   static std::size_t BytesHeld();

@@ -1,31 +1,43 @@
 #include "standin/ModelElement.h"
 
-#include "standin/ObjectRegistry.h"
-#include "standin/internal/HostObjectMemory.h"
+#include <memory>
+
+#include "standin/HostCore.h"
+#include "standin/internal/HostCall.h"
+#include "standin/internal/Making.h"
 
 namespace standin {
 
-// The label lives in the registry only: a million elements are a million copies.
-ModelElement::ModelElement(const std::string& label) {
-  ObjectRegistry::SetLabel(static_cast<QELBaseUnknown*>(this), label);
+ModelElement* ModelElement::Make(const std::string& label) {
+  return Made(std::make_unique<ModelElement>(), QelElementObject, label);
 }
 
-QELPathElement* ModelElement::MakePathElement() {
-  return hasPath_ ? new PathElement(this) : nullptr;
-}
-
-PathElement::PathElement(QELBaseUnknown* leaf) : leaf_(leaf) {
+HostObject* ModelElement::MakePathElement() {
+  if (!hasPath_) {
+    return nullptr;
+  }
   // Named by the leaf's label as it is now, for as long as the path lives.
-  ObjectRegistry::SetLabel(static_cast<QELBaseUnknown*>(this), "path(" + Describe(leaf) + ")");
-  leaf_->AddRef();
+  PathElement* path = Made(std::make_unique<PathElement>(Object()), QelPathObject,
+                           "path(" + Describe(Object()) + ")", true);
+  return path == nullptr ? nullptr : path->Object();
 }
 
-PathElement::~PathElement() { leaf_->Release(); }
-
-void* PathElement::operator new(std::size_t size) noexcept { return NewHostObject(size, true); }
-
-void PathElement::operator delete(void* memory, std::size_t size) noexcept {
-  DeleteHostObject(memory, size, true);
+PathElement::PathElement(HostObject* leaf) : leaf_(leaf) {
+  ObjectRegistry::AddHostReference(leaf_);
 }
+
+PathElement::~PathElement() { ObjectRegistry::ReleaseHostReference(leaf_); }
 
 }  // namespace standin
+
+void* qelcore_path_leaf(const void* path) {
+  return standin::Guarded<void*>(nullptr, [&]() -> void* {
+    const standin::HostCall call;
+    const auto* state = standin::StateAs<standin::PathElement>(path, QelPathObject);
+    standin::HostObject* leaf = state == nullptr ? nullptr : state->Leaf();
+    if (call.Journaled()) {
+      call.Record(path, "GetLeaf", {}, standin::Describe(leaf));
+    }
+    return leaf;
+  });
+}

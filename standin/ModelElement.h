@@ -2,42 +2,37 @@
 // element that leads to it.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-#include "QELBaseUnknown.h"
-#include "QELHostApi.h"
-#include "QELPathElement.h"
-#include "standin/PathSource.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API ModelElement : public QELBaseUnknown, public PathSource {
+class QEL_CORE_API ModelElement : public StandInObject {
  public:
-  explicit ModelElement(const std::string& label);
+  // The host holds its one reference; null when it cannot be made.
+  static ModelElement* Make(const std::string& label);
 
   // While false, GetPathElement gives null.
   void SetHasPath(bool hasPath) { hasPath_ = hasPath; }
-  QELPathElement* MakePathElement() override;
+  // A new path element, whose one reference is the caller's; or null.
+  HostObject* MakePathElement();
 
  private:
   bool hasPath_ = true;
 };
 
-// Holds one reference on the object it leads to, for its whole life.
-class QEL_HOST_API PathElement : public QELPathElement {
+// Holds one reference of the host's on the object it leads to, for its whole life.
+class QEL_CORE_API PathElement : public StandInObject {
  public:
-  explicit PathElement(QELBaseUnknown* leaf);
+  explicit PathElement(HostObject* leaf);
   ~PathElement() override;
 
-  // Made and freed by the million, one per highlighted object: their blocks are reused.
-  static void* operator new(std::size_t size) noexcept;
-  static void operator delete(void* memory, std::size_t size) noexcept;
-
-  QELBaseUnknown* GetLeaf() const override { return leaf_; }
+  HostObject* Leaf() const { return leaf_; }
 
  private:
-  QELBaseUnknown* leaf_;
+  HostObject* leaf_;
 };
 
 }  // namespace standin

@@ -6,6 +6,8 @@
 
 #include "standin/Journal.h"
 #include "standin/internal/AddressTable.h"
+#include "standin/internal/AttachedFramework.h"
+#include "standin/internal/Making.h"
 #include "standin/internal/ObjectLifetime.h"
 
 namespace standin {
@@ -14,6 +16,9 @@ namespace {
 struct Entry {
   std::string label;
   long references = -1;  // -1 for a labelled address that is not a component
+  long hostReferences = 0;
+  QelObjectKind kind = QelPluginObject;
+  std::unique_ptr<StandInObject> state;
 };
 
 struct RegistryState {
@@ -35,20 +40,18 @@ Entry* FindComponent(const void* object) {
 
 }  // namespace
 
-long ObjectRegistry::ReferenceCount(const QELBaseUnknown* object) {
+long ObjectRegistry::ReferenceCount(const void* object) {
   const Entry* entry = FindComponent(object);
   return entry == nullptr ? -1 : entry->references;
 }
 
-bool ObjectRegistry::IsLive(const QELBaseUnknown* object) {
-  return FindComponent(object) != nullptr;
-}
+bool ObjectRegistry::IsLive(const void* object) { return FindComponent(object) != nullptr; }
 
-std::vector<const QELBaseUnknown*> ObjectRegistry::LiveObjects() {
-  std::vector<const QELBaseUnknown*> live;
+std::vector<HostObject*> ObjectRegistry::LiveObjects() {
+  std::vector<HostObject*> live;
   State().entries.ForEach([&](const void* address, const Entry& entry) {
     if (entry.references >= 0) {
-      live.push_back(static_cast<const QELBaseUnknown*>(address));
+      live.push_back(static_cast<HostObject*>(const_cast<void*>(address)));
     }
   });
   return live;
@@ -77,11 +80,46 @@ std::string ObjectRegistry::NextLabel(const std::string& stem) {
   return stem + "#" + std::to_string(++State().lastNumbers[stem]);
 }
 
-void RegisterObject(const QELBaseUnknown* object) {
-  *State().entries.Insert(object).first = Entry{{}, 1};
+void ObjectRegistry::AddHostReference(HostObject* object) {
+  AddReference(object, Holder::Host);
 }
 
-void UnregisterObject(const QELBaseUnknown* object) {
+void ObjectRegistry::ReleaseHostReference(HostObject* object) {
+  if (RemoveReference(object, Holder::Host) == 0) {
+    AttachedFramework()->destroy(object);
+  }
+}
+
+HostObject* MadeWithoutState(QelObjectKind kind, const std::string& label, const char* name) {
+  HostObject* object = MakeObject(kind, name);
+  if (object != nullptr) {
+    Adopt(object, nullptr, kind, false);
+    ObjectRegistry::SetLabel(object, label);
+  }
+  return object;
+}
+
+void RegisterObject(const void* object) {
+  Entry& entry = *State().entries.Insert(object).first;
+  entry = Entry();
+  entry.references = 1;
+}
+
+void Adopt(HostObject* object, std::unique_ptr<StandInObject> state, QelObjectKind kind,
+           bool handedOver) {
+  Entry* entry = FindComponent(object);
+  if (entry == nullptr) {
+    return;
+  }
+  if (state) {
+    state->object_ = object;
+  }
+  entry->state = std::move(state);
+  entry->kind = kind;
+  entry->hostReferences = handedOver ? 0 : 1;
+}
+
+void UnregisterObject(const void* object) {
   Entry* entry = State().entries.Find(object);
   if (entry == nullptr) {
     return;
@@ -90,17 +128,51 @@ void UnregisterObject(const QELBaseUnknown* object) {
   if (Journal::IsRecording()) {
     State().retired[object] = Describe(object);
   }
+  // The state goes after the entry: giving back what it holds may reach the registry.
+  std::unique_ptr<StandInObject> state = std::move(entry->state);
   State().entries.Erase(object);
+  state.reset();
 }
 
-long AddReference(const QELBaseUnknown* object) {
+long AddReference(const void* object, Holder holder) {
   Entry* entry = FindComponent(object);
-  return entry == nullptr ? -1 : ++entry->references;
+  if (entry == nullptr) {
+    return NotLive;
+  }
+  if (holder == Holder::Host) {
+    ++entry->hostReferences;
+  }
+  return ++entry->references;
 }
 
-long RemoveReference(const QELBaseUnknown* object) {
+long RemoveReference(const void* object, Holder holder) {
   Entry* entry = FindComponent(object);
-  return entry == nullptr ? -1 : --entry->references;
+  if (entry == nullptr) {
+    return NotLive;
+  }
+  if (holder == Holder::Host) {
+    if (entry->hostReferences > 0) {
+      --entry->hostReferences;
+    }
+  } else if (entry->references <= entry->hostReferences) {
+    return BelowHostReferences;
+  }
+  return --entry->references;
+}
+
+long HostReferences(const void* object) {
+  const Entry* entry = FindComponent(object);
+  return entry == nullptr ? 0 : entry->hostReferences;
+}
+
+QelObjectKind KindOf(const void* object) {
+  const Entry* entry = FindComponent(object);
+  return entry == nullptr ? QelPluginObject : entry->kind;
+}
+
+StandInObject* StateOf(const void* object, QelObjectKind kind) {
+  const Entry* entry = FindComponent(object);
+  return entry == nullptr || entry->kind != kind ? nullptr : entry->state.get();
 }
 
 std::string TakeRetiredLabel(const void* address) {

@@ -4,20 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "QELHostApi.h"
-#include "QELSO.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API ObjectSet : public QELSO {
+class QEL_CORE_API ObjectSet : public StandInObject {
  public:
-  ObjectSet(const std::string& label, std::vector<QELBaseUnknown*> entries);
+  // Its one reference is the caller's, to whom the set is handed; null when
+  // it cannot be made.
+  static ObjectSet* Make(const std::string& label, std::vector<HostObject*> entries);
+  explicit ObjectSet(std::vector<HostObject*> entries) : entries_(std::move(entries)) {}
 
-  int GetSize() const override;
-  QELBaseUnknown* operator[](int position) const override;
+  const std::vector<HostObject*>& Entries() const { return entries_; }
 
  private:
-  std::vector<QELBaseUnknown*> entries_;
+  std::vector<HostObject*> entries_;
 };
 
 }  // namespace standin

@@ -5,30 +5,32 @@
 #include <string>
 #include <vector>
 
-#include "QELCSO.h"
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
+#include "standin/HostObject.h"
 
 namespace standin {
 
-class QEL_HOST_API SelectionSet : public QELCSO {
+class QEL_CORE_API SelectionSet : public StandInObject {
  public:
-  explicit SelectionSet(const std::string& label);
+  // The host holds its one reference; null when it cannot be made.
+  static SelectionSet* Make(const std::string& label);
 
-  int GetSize() const override;
-  QELBaseUnknown* GetElement(int position) const override;
-
-  void Replace(std::vector<QELBaseUnknown*> elements);
-  void Add(QELBaseUnknown* element);
+  void Replace(std::vector<HostObject*> elements);
+  void Add(HostObject* element);
   // Takes out every occurrence.
-  void Remove(const QELBaseUnknown* element);
+  void Remove(const HostObject* element);
   void Clear();
   // Tells subscribers of a change without making one.
   void Publish();
 
-  const std::vector<QELBaseUnknown*>& Elements() const { return elements_; }
+  const std::vector<HostObject*>& Elements() const { return elements_; }
 
  private:
-  std::vector<QELBaseUnknown*> elements_;
+  std::vector<HostObject*> elements_;
 };
+
+// A QELCSOChangeNotification of the host's, from no selection in particular.
+// The host holds its one reference; null when it cannot be made.
+QEL_CORE_API HostObject* MakeChangeNotification(const std::string& label);
 
 }  // namespace standin

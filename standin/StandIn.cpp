@@ -2,9 +2,9 @@
 
 #include "standin/Allocator.h"
 #include "standin/ComponentRegistry.h"
-#include "standin/CurrentEditor.h"
+#include "standin/Editor.h"
+#include "standin/EventService.h"
 #include "standin/Journal.h"
-#include "standin/QELCallbackManager.h"
 #include "standin/Violations.h"
 #include "standin/internal/ObjectLifetime.h"
 
@@ -14,9 +14,10 @@ void Reset() {
   Journal::Stop();
   Journal::Take();
   Violations::Take();
+  Violations::SetPlace(std::string());
   Allocator::Reset();
   ComponentRegistry::Reset();
-  QELCallbackManager::Instance().Reset();
+  EventService::Reset();
   ResetLabelNumbering();
   SetCurrentEditor(nullptr);
 }

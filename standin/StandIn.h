@@ -4,8 +4,8 @@
 // left alone: entries outlive the modules that made them.
 #pragma once
 
-#include "QELHostApi.h"
+#include "standin/CoreApi.h"
 
 namespace standin {
-QEL_HOST_API void Reset();
+QEL_CORE_API void Reset();
 }  // namespace standin

@@ -4,14 +4,25 @@
 
 namespace standin {
 namespace {
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
+struct Reports {
+  std::vector<std::string> made;
+  std::string place;
+};
+
+Reports& State() {
+  static Reports reports;
   return reports;
 }
 }  // namespace
 
-void Violations::Report(const std::string& what) { Reports().push_back(what); }
+void Violations::Report(const std::string& what) { State().made.push_back(what); }
 
-std::vector<std::string> Violations::Take() { return std::exchange(Reports(), {}); }
+std::vector<std::string> Violations::Take() { return std::exchange(State().made, {}); }
+
+void Violations::SetPlace(const std::string& place) { State().place = place; }
+
+std::string Violations::Where() {
+  return State().place.empty() ? std::string() : State().place + ": ";
+}
 
 }  // namespace standin

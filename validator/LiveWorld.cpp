@@ -23,13 +23,13 @@ LiveWorld::LiveWorld(const harness::Model& model, const std::string& pluginPath,
     return;
   }
   // One command made and deleted before the run tells the instance size.
-  if (QELBaseUnknown* probe = plugin_->Create()) {
+  if (standin::HostObject* probe = plugin_->Create()) {
     instanceSize_ = standin::Allocator::LastRequestedSize();
     harness::PluginUnderTest::Delete(probe);
   }
   standin::Violations::Take();
   standin::Reset();
-  for (const QELBaseUnknown* object : standin::ObjectRegistry::LiveObjects()) {
+  for (const standin::HostObject* object : standin::ObjectRegistry::LiveObjects()) {
     earlier_.insert(object);
   }
   world_ = std::make_unique<harness::EditorWorld>(
@@ -80,7 +80,7 @@ std::vector<std::string> LiveWorld::Highlight() const {
 
 std::vector<std::string> LiveWorld::Objects() const {
   std::vector<std::string> objects;
-  for (const QELBaseUnknown* object : standin::ObjectRegistry::LiveObjects()) {
+  for (const standin::HostObject* object : standin::ObjectRegistry::LiveObjects()) {
     if (earlier_.count(object) != 0) {
       continue;
     }

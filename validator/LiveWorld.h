@@ -14,6 +14,7 @@
 #include "harness/EventInterpreter.h"
 #include "harness/HostEvent.h"
 #include "harness/PluginUnderTest.h"
+#include "standin/HostObject.h"
 
 namespace validator {
 
@@ -45,7 +46,7 @@ class LiveWorld {
   std::size_t instanceSize_ = 0;
   std::size_t problemsSeen_ = 0;
   // Objects an earlier run leaked: not this run's to count.
-  std::unordered_set<const QELBaseUnknown*> earlier_;
+  std::unordered_set<const standin::HostObject*> earlier_;
 };
 
 }  // namespace validator

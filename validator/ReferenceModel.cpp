@@ -329,10 +329,14 @@ void ReferenceModel::HighlightAssociated(Command& command, const std::string& el
       creation != nullptr && (creation->number == 0 || creation->number == creationsThisStep_);
   const std::string component = fails ? std::string(harness::NullName)
                                       : "QELTerRUVBiDiHighlight#" + std::to_string(++components_);
+  // A positive status is success all the same.
+  const char* const created = fails                                           ? "E_FAIL, "
+                              : faults_.IsActive(FaultKind::PositiveCreation) ? "S_FALSE, "
+                                                                              : "S_OK, ";
   lines.push_back(
       "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
       "&component) -> " +
-      std::string(fails ? "E_FAIL, " : "S_OK, ") + component);
+      std::string(created) + component);
   if (fails) {
     return;
   }
@@ -344,7 +348,10 @@ void ReferenceModel::HighlightAssociated(Command& command, const std::string& el
     return;
   }
   const std::string set = "associates(" + element + ")#" + std::to_string(++setsMade_[element]);
-  lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> S_OK, " + set);
+  const char* const answered =
+      faults_.IsActive(FaultKind::PositiveQuery, element) ? "S_FALSE, " : "S_OK, ";
+  lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " + answered +
+                  set);
   const std::vector<std::string> associates = Answer(element);
   lines.push_back(set + ".GetSize() -> " + std::to_string(associates.size()));
   for (std::size_t position = 0; position < associates.size(); ++position) {

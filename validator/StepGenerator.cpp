@@ -180,16 +180,19 @@ void StepGenerator::Draw() {
     }
   } else if (roll < 81) {
     Toggle(ElementFault(FaultKind::Subscription, ""), random_.Chance(50));
-  } else if (roll < 85) {
+  } else if (roll < 84) {
     // Every creation, or the first, second or third of each step.
     const int number = random_.Below(4);
     const bool active = check_.Faults().IsActive(FaultKind::Creation);
     Toggle(ElementFault(FaultKind::Creation, "", number), !active);
+  } else if (roll < 85) {
+    const bool active = check_.Faults().IsActive(FaultKind::PositiveCreation);
+    Toggle(ElementFault(FaultKind::PositiveCreation, ""), !active);
   } else if (roll < 90) {
     const std::string element = ElementName(random_.Below(elementCount_));
-    const int choice = random_.Below(5);
+    const int choice = random_.Below(6);
     const FaultKind kinds[] = {FaultKind::Query, FaultKind::NoSet, FaultKind::AllNull,
-                               FaultKind::NullEntry};
+                               FaultKind::NullEntry, FaultKind::PositiveQuery};
     if (choice == 0) {
       for (FaultKind kind : kinds) {
         Toggle(ElementFault(kind, element), false);

@@ -10,7 +10,7 @@
 
 #include "harness/EventCheck.h"
 #include "hostprog/ScenarioParser.h"
-#include "standin/QELCallbackManager.h"
+#include "standin/EventService.h"
 #include "validator/LiveWorld.h"
 #include "validator/ReferenceModel.h"
 #include "validator/StepGenerator.h"
@@ -83,7 +83,7 @@ class Run {
     if (auto divergence = Check(expected, actual, model_, live_)) {
       return divergence;
     }
-    if (QELCallbackManager::Instance().SubscriptionCount() != 0) {
+    if (standin::EventService::SubscriptionCount() != 0) {
       return std::string("a subscription outlived every command");
     }
     return std::nullopt;

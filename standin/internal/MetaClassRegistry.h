@@ -1,20 +1,18 @@
-// The one meta-class of each class name (framework-internal).
+// The one meta-class of each class name (stand-in-internal).
 #pragma once
 
-#include "ENUMTypeOfClass.h"
-#include "QELMetaClass.h"
+#include "standin/HostCore.h"
 
 namespace standin {
 
 // Makes the meta-class on first demand; later demands give the same one.
-QELMetaClass* RetrieveMetaClass(const char* className, ENUMTypeOfClass kind, QELMetaClass* base,
-                                const char* extendedClassName, const char* frameworkName,
-                                long instanceSize);
-
-// For the framework's own classes: "<name>::ClassName()" and "<name>::MetaObject()".
-const char* JournaledClassName(const char* className);
-// The base is asked for inside the journaled call, so that it stays out of the journal.
-QELMetaClass* JournaledMetaObject(const char* className, QELMetaClass* (*base)(),
-                                  long instanceSize);
+QelMetaClassRecord* RetrieveMetaClass(const char* className, int kind,
+                                      const QelMetaClassRecord* base,
+                                      const char* extendedClassName, const char* frameworkName,
+                                      long instanceSize);
+bool IsMetaClass(const void* address);
+// Non-zero when the class of `metaClass` is `className` or derives from it;
+// 0 also for anything that is not a meta-class of this host.
+int MetaClassIsAKindOf(const void* metaClass, const char* className);
 
 }  // namespace standin

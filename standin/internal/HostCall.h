@@ -1,18 +1,17 @@
-// Marks one host operation for the journal: in the framework, and in the
-// components a host program adds to it.
+// Marks one host operation for the journal (stand-in-internal).
 //
-// Only the outermost operation is journaled, so that what the framework does
-// on its own behalf inside an operation stays out of the journal.
+// Only the outermost operation is journaled, so that what the host does on
+// its own behalf inside an operation, calls back into the framework's ABI
+// included, stays out of the journal.
 #pragma once
 
+#include <exception>
 #include <initializer_list>
 #include <string>
 
-#include "QELHostApi.h"
-
 namespace standin {
 
-class QEL_HOST_API HostCall {
+class HostCall {
  public:
   HostCall() noexcept;
   HostCall(const HostCall&) = delete;
@@ -46,8 +45,33 @@ class CallOut {
   int savedDepth_;
 };
 
-QEL_HOST_API std::string Quote(const char* text);
+std::string Quote(const char* text);
 // "S_OK", "E_FAIL" and the other named codes, else the value in hex.
-QEL_HOST_API std::string StatusText(long status);
+std::string StatusText(long status);
+
+// What the stand-in's own failure (no memory for its books) becomes at its C
+// interface, which no exception may cross: a report, and `fallback`.
+void ReportInternalFailure(const std::exception* failure);
+template <typename Result, typename Body>
+Result Guarded(Result fallback, Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception& failure) {
+    ReportInternalFailure(&failure);
+  } catch (...) {
+    ReportInternalFailure(nullptr);
+  }
+  return fallback;
+}
+template <typename Body>
+void Guarded(Body body) noexcept {
+  try {
+    body();
+  } catch (const std::exception& failure) {
+    ReportInternalFailure(&failure);
+  } catch (...) {
+    ReportInternalFailure(nullptr);
+  }
+}
 
 }  // namespace standin

@@ -1,12 +1,8 @@
+// A command of the editor: its name and state are kept here, in its own ABI;
+// the stand-in labels it and journals what plug-ins ask of it.
 #include "QELCommand.h"
 
-#include <string>
-
-#include "standin/HostCall.h"
-#include "standin/ObjectRegistry.h"
-#include "standin/internal/MetaClassRegistry.h"
-
-using standin::HostCall;
+#include "standin/HostCore.h"
 
 namespace {
 enum CommandState { Live = 0, Ended = 1 };
@@ -14,39 +10,28 @@ enum CommandState { Live = 0, Ended = 1 };
 
 QELCommand::QELCommand(const QELString& name, QELCommandMode mode)
     : name_(name), mode_(mode), state_(Live) {
-  const HostCall call;
-  standin::ObjectRegistry::SetLabel(this,
-                                    standin::ObjectRegistry::NextLabel(name_.CastToCharPtr()));
-  if (call.Journaled()) {
-    call.Record(this, "QELCommand",
-                {standin::Quote(name_.CastToCharPtr()), std::to_string(static_cast<int>(mode_))});
-  }
+  qelcore_command_constructed(this, name_.CastToCharPtr(), static_cast<int>(mode_));
 }
 
 QELCommand::~QELCommand() = default;
 
-const char* QELCommand::ClassName() { return standin::JournaledClassName("QELCommand"); }
+const char* QELCommand::ClassName() { return qelcore_class_name("QELCommand"); }
 
 QELMetaClass* QELCommand::MetaObject() {
-  return standin::JournaledMetaObject("QELCommand", &QELEventSubscriber::MetaObject,
-                                      sizeof(QELCommand));
+  return static_cast<QELMetaClass*>(qelcore_class_meta_object("QELCommand"));
 }
 
 QELMetaClass* QELCommand::GetMetaObject() const { return QELCommand::MetaObject(); }
 
 void QELCommand::RequestDelayedDestruction() {
-  const HostCall call;
   state_ = Ended;
-  call.Record(this, "QELCommand::RequestDelayedDestruction", {});
+  qelcore_command_destruction_requested(this);
 }
 
 void QELCommand::LogicalDeath() { state_ = Ended; }
 
 QELString& QELCommand::GetName() {
-  const HostCall call;
-  if (call.Journaled()) {
-    call.Record(this, "GetName", {}, standin::Quote(name_.CastToCharPtr()));
-  }
+  qelcore_command_name_read(this, name_.CastToCharPtr());
   return name_;
 }
 
