@@ -1,12 +1,15 @@
 #include "CommandBesideBaseline.h"
 
+#include "PluginSide.h"
+
 namespace bench {
 
 CommandBesideBaseline::CommandBesideBaseline(const EditorWorld& world, Model& model,
                                              bool commandFirst)
     : model_(model),
       command_(world.CreateCommand(model)),
-      baseline_(new BaselineSubscriber(model.SecondSelection(), model.SecondHighlight())) {
+      baseline_(pluginside::NewBaseline(model.SecondSelection()->Object(),
+                                        model.SecondHighlight()->Object())) {
   if (command_ == nullptr) {
     return;
   }
@@ -23,7 +26,7 @@ CommandBesideBaseline::~CommandBesideBaseline() {
   if (command_ != nullptr) {
     EditorWorld::EndCommand(command_);
   }
-  baseline_->Release();
+  pluginside::Release(baseline_);
   model_.UseFreshHighlightSets();
 }
 

@@ -4,8 +4,8 @@
 // that each side's notifications can be counted or timed apart.
 #pragma once
 
-#include "BaselineSubscriber.h"
 #include "EditorWorld.h"
+#include "standin/HostObject.h"
 
 namespace bench {
 
@@ -26,8 +26,8 @@ class CommandBesideBaseline {
 
  private:
   Model& model_;
-  QELBaseUnknown* command_;
-  BaselineSubscriber* baseline_;
+  standin::HostObject* command_;
+  standin::HostObject* baseline_;
 };
 
 }  // namespace bench

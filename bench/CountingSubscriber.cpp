@@ -15,13 +15,4 @@ void CountingSubscriber::Hear(const char* /*eventName*/, void* /*publisher*/,
   ++heard_;
 }
 
-Subscribers Subscribe(QELBaseUnknown* publisher, int count) {
-  Subscribers subscribers;
-  for (int index = 0; index < count; ++index) {
-    subscribers.emplace_back(new CountingSubscriber(publisher),
-                             [](CountingSubscriber* subscriber) { subscriber->Release(); });
-  }
-  return subscribers;
-}
-
 }  // namespace bench

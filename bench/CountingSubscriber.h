@@ -2,9 +2,6 @@
 // the event service's own cost, with no work behind each call.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "QELBaseUnknown.h"
 #include "QELEventSubscriber.h"
 #include "QELNotification.h"
@@ -28,10 +25,5 @@ class CountingSubscriber : public QELEventSubscriber {
   int handle_ = 0;
   long heard_ = 0;
 };
-
-using Subscribers = std::vector<std::unique_ptr<CountingSubscriber, void (*)(CountingSubscriber*)>>;
-
-// `count` of them on one publisher, released when the list goes.
-Subscribers Subscribe(QELBaseUnknown* publisher, int count);
 
 }  // namespace bench

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "standin/CurrentEditor.h"
+#include <stdexcept>
+
 #include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
 
@@ -19,24 +20,35 @@ std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program, const 
   return plugin;
 }
 
+namespace {
+template <typename State>
+State* Made(State* made) {
+  if (made == nullptr) {
+    throw std::runtime_error("the host framework could not make a benchmark's model");
+  }
+  return made;
+}
+}  // namespace
+
 Model::Model(int selected, int associatesEach, standin::AssociationTable& associations)
     : size_{selected, associatesEach},
-      selection_(new standin::SelectionSet("selection")),
+      selection_(Made(standin::SelectionSet::Make("selection"))),
       highlight_(nullptr),
-      secondSelection_(new standin::SelectionSet("second selection")),
+      secondSelection_(Made(standin::SelectionSet::Make("second selection"))),
       secondHighlight_(nullptr) {
-  std::vector<QELBaseUnknown*> selection;
+  std::vector<standin::HostObject*> selection;
   selection.reserve(static_cast<std::size_t>(selected));
   elements_.reserve(static_cast<std::size_t>(Entries() + selected));
   for (int element = 1; element <= selected; ++element) {
     const std::string name = "s" + std::to_string(element);
-    auto* selectedElement = new standin::ModelElement(name);
+    standin::HostObject* selectedElement = Made(standin::ModelElement::Make(name))->Object();
     elements_.push_back(selectedElement);
     selection.push_back(selectedElement);
-    std::vector<QELBaseUnknown*>& associates = associations.associates[selectedElement];
+    std::vector<standin::HostObject*>& associates = associations.associates[selectedElement];
     associates.reserve(static_cast<std::size_t>(associatesEach));
     for (int associate = 1; associate <= associatesEach; ++associate) {
-      auto* associateElement = new standin::ModelElement(name + "." + std::to_string(associate));
+      standin::HostObject* associateElement =
+          Made(standin::ModelElement::Make(name + "." + std::to_string(associate)))->Object();
       elements_.push_back(associateElement);
       associates.push_back(associateElement);
     }
@@ -48,23 +60,23 @@ Model::Model(int selected, int associatesEach, standin::AssociationTable& associ
 }
 
 Model::~Model() {
-  for (QELBaseUnknown* object :
-       std::vector<QELBaseUnknown*>{selection_, highlight_, secondSelection_, secondHighlight_}) {
-    object->Release();
+  for (const standin::StandInObject* state : std::vector<const standin::StandInObject*>{
+           selection_, highlight_, secondSelection_, secondHighlight_}) {
+    standin::ObjectRegistry::ReleaseHostReference(state->Object());
   }
-  for (standin::ModelElement* element : elements_) {
-    element->Release();
+  for (standin::HostObject* element : elements_) {
+    standin::ObjectRegistry::ReleaseHostReference(element);
   }
 }
 
 void Model::UseFreshHighlightSets() {
   for (standin::HighlightSet* used : {highlight_, secondHighlight_}) {
     if (used != nullptr) {
-      used->Release();
+      standin::ObjectRegistry::ReleaseHostReference(used->Object());
     }
   }
-  highlight_ = new standin::HighlightSet("highlight");
-  secondHighlight_ = new standin::HighlightSet("second highlight");
+  highlight_ = Made(standin::HighlightSet::Make("highlight"));
+  secondHighlight_ = Made(standin::HighlightSet::Make("second highlight"));
 }
 
 EditorWorld::EditorWorld() {
@@ -89,7 +101,7 @@ Model& EditorWorld::AddModel(int selected, int associatesEach) {
   return *models_.back();
 }
 
-QELBaseUnknown* EditorWorld::CreateCommand(const Model& model) const {
+standin::HostObject* EditorWorld::CreateCommand(const Model& model) const {
   world_->Editor().SetSelectionSet(model.Selection());
   world_->Editor().SetHighlightSet(model.Highlight());
   return harness::PluginUnderTest::CreateThroughEntry();

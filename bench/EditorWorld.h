@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "QELBaseUnknown.h"
 #include "harness/AssociationService.h"
 #include "harness/EditorWorld.h"
 #include "harness/PluginUnderTest.h"
 #include "standin/AssociativeHighlight.h"
 #include "standin/HighlightSet.h"
+#include "standin/HostObject.h"
 #include "standin/ModelElement.h"
 #include "standin/SelectionSet.h"
 
@@ -56,7 +56,7 @@ class Model {
 
  private:
   WorldSize size_;
-  std::vector<standin::ModelElement*> elements_;
+  std::vector<standin::HostObject*> elements_;
   standin::SelectionSet* selection_;
   standin::HighlightSet* highlight_;
   standin::SelectionSet* secondSelection_;
@@ -78,9 +78,9 @@ class EditorWorld {
 
   // Through the factory-dictionary entry, as the host does, while the editor
   // shows `model`'s selection and highlight set; null without an entry.
-  QELBaseUnknown* CreateCommand(const Model& model) const;
+  standin::HostObject* CreateCommand(const Model& model) const;
   // As the host ends a command: RequestDelayedDestruction, then deletion.
-  static void EndCommand(QELBaseUnknown* command) { harness::PluginUnderTest::End(command); }
+  static void EndCommand(standin::HostObject* command) { harness::PluginUnderTest::End(command); }
 
   const standin::AssociationTable& Associations() const { return service_->Table(); }
 

@@ -5,12 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "CountingSubscriber.h"
 #include "EditorWorld.h"
-#include "IID_QELIRUVAssociativeHighlight.h"
-#include "QELFillDictionary.h"
-#include "QELInstantiateComponent.h"
-#include "QELListPtrQELPathElement.h"
+#include "PluginSide.h"
 #include "SummaryReporter.h"
 #include "standin/ComponentRegistry.h"
 #include "standin/FactoryDictionary.h"
@@ -38,7 +34,7 @@ void DictionaryLookUp(benchmark::State& state, int size) {
   std::vector<int> functions(static_cast<std::size_t>(size));
   for (int index = 0; index < size; ++index) {
     const std::string name = "Entry" + std::to_string(index);
-    const QELFillDictionary entry(name.c_str(), &functions[static_cast<std::size_t>(index)]);
+    pluginside::EnterInDictionary(name.c_str(), &functions[static_cast<std::size_t>(index)]);
   }
   const std::string name = CommandName;
   for (auto _ : state) {
@@ -46,7 +42,7 @@ void DictionaryLookUp(benchmark::State& state, int size) {
   }
   // Entries stay for the life of the process: start again with the command's alone.
   standin::FactoryDictionary::Clear();
-  const QELFillDictionary again(CommandName, command);
+  pluginside::EnterInDictionary(CommandName, command);
   Conclude(state, 1);
 }
 
@@ -55,16 +51,13 @@ void ComponentLookUp(benchmark::State& state, int size) {
   SharedWorld("growth", {{1, 1}});
   for (int index = 0; index < size; ++index) {
     standin::ComponentRegistry::Register("Component" + std::to_string(index),
-                                         []() -> QELBaseUnknown* { return nullptr; });
+                                         [] { return standin::MadeComponent(); });
   }
   for (auto _ : state) {
-    void* component = nullptr;
-    QELInstantiateComponent("QELTerRUVBiDiHighlight", IID_QELIRUVAssociativeHighlight, &component);
-    if (component == nullptr) {
+    if (!pluginside::InstantiateAndRelease("QELTerRUVBiDiHighlight")) {
       state.SkipWithError("the component was not made");
       break;
     }
-    static_cast<QELBaseUnknown*>(component)->Release();
   }
   for (int index = 0; index < size; ++index) {
     standin::ComponentRegistry::Unregister("Component" + std::to_string(index));
@@ -75,11 +68,11 @@ void ComponentLookUp(benchmark::State& state, int size) {
 // One notification to `size` subscribers, per subscriber.
 void EventDelivery(benchmark::State& state, int size) {
   const Model& model = SharedWorld("growth", {{1, 1}}).ModelAt(0);
-  const Subscribers subscribers = Subscribe(model.Selection(), size);
+  const Subscribers subscribers = Subscribe(model.Selection()->Object(), size);
   for (auto _ : state) {
     model.Notify();
   }
-  if (subscribers.front()->Heard() != static_cast<long>(state.iterations())) {
+  if (pluginside::Heard(subscribers.front().get()) != static_cast<long>(state.iterations())) {
     state.SkipWithError("a subscriber missed notifications");
   }
   Conclude(state, size);
@@ -89,7 +82,7 @@ void EventDelivery(benchmark::State& state, int size) {
 void Subscription(benchmark::State& state, int size) {
   const EditorWorld& world = SharedWorld("growth", {{1, 1}});
   const Model& model = world.ModelAt(0);
-  const Subscribers subscribers = Subscribe(model.Selection(), size);
+  const Subscribers subscribers = Subscribe(model.Selection()->Object(), size);
   for (auto _ : state) {
     EditorWorld::EndCommand(world.CreateCommand(model));
   }
@@ -98,12 +91,8 @@ void Subscription(benchmark::State& state, int size) {
 
 // Appending `size` entries to a list that starts empty, per entry.
 void ListGrowth(benchmark::State& state, int size) {
-  QELListPtrQELPathElement list(0);
   for (auto _ : state) {
-    for (int index = 0; index < size; ++index) {
-      list.Append(nullptr);
-    }
-    list.RemoveAll(QELCollec::ReleaseStorage);
+    pluginside::AppendAndEmpty(size);
   }
   Conclude(state, size);
 }
@@ -112,24 +101,18 @@ void ListGrowth(benchmark::State& state, int size) {
 void HighlightRemoval(benchmark::State& state, int size) {
   const EditorWorld& world = SharedWorld("growth/highlight/" + std::to_string(size), {{1, size}});
   const Model& model = world.ModelAt(0);
-  standin::HighlightSet* highlight = model.Highlight();
-  QELBaseUnknown* selected = model.Selection()->GetElement(1);
-  std::vector<QELBaseUnknown*> objects = world.Associations().associates.at(selected);
-  std::vector<QELPathElement*> paths;
-  for (QELBaseUnknown* object : objects) {
-    paths.push_back(object->GetPathElement());
+  standin::HostObject* highlight = model.Highlight()->Object();
+  standin::HostObject* selected = model.Selection()->Elements().at(0);
+  const std::vector<standin::HostObject*> objects = world.Associations().associates.at(selected);
+  std::vector<standin::HostObject*> paths;
+  for (standin::HostObject* object : objects) {
+    paths.push_back(pluginside::PathElementOf(object));
   }
   for (auto _ : state) {
-    for (QELBaseUnknown* object : objects) {
-      highlight->Insert(object);
-    }
-    highlight->EndInsertions();
-    for (QELPathElement* path : paths) {
-      highlight->Remove(path);
-    }
+    pluginside::InsertAndRemove(highlight, objects, paths);
   }
-  for (QELPathElement* path : paths) {
-    path->Release();
+  for (standin::HostObject* path : paths) {
+    pluginside::Release(path);
   }
   Conclude(state, size);
 }

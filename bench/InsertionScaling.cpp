@@ -37,7 +37,7 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
                                                    std::string& error) {
   EditorWorld world;
   std::vector<Model*> models;
-  std::vector<QELBaseUnknown*> commands;
+  std::vector<standin::HostObject*> commands;
   for (const WorldSize& size : sizes) {
     models.push_back(&world.AddModel(size.selected, size.associatesEach));
   }
@@ -45,7 +45,7 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
     commands.push_back(world.CreateCommand(*model));
   }
   const auto endCommands = [&] {
-    for (QELBaseUnknown* command : commands) {
+    for (standin::HostObject* command : commands) {
       if (command != nullptr) {
         EditorWorld::EndCommand(command);
       }

@@ -17,8 +17,8 @@
 #include "BenchmarkSizes.h"
 #include "ChosenPlugin.h"
 #include "CommandBesideBaseline.h"
-#include "CountingSubscriber.h"
 #include "EditorWorld.h"
+#include "PluginSide.h"
 #include "standin/Violations.h"
 
 namespace {
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   for (const int count : bench::GrowthSizes()) {
     bench::EditorWorld world;
     const bench::Model& model = world.AddModel(1, 1);
-    const bench::Subscribers subscribers = bench::Subscribe(model.Selection(), count);
+    const bench::Subscribers subscribers = bench::Subscribe(model.Selection()->Object(), count);
     CALLGRIND_START_INSTRUMENTATION;
     model.Notify();
     for (int notification = 0; notification < Notifications; ++notification) {
@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
       CALLGRIND_TOGGLE_COLLECT;
     }
     const std::vector<std::string> reports = standin::Violations::Take();
-    if (!reports.empty() || subscribers.back()->Heard() != Notifications + 1) {
+    if (!reports.empty() ||
+        bench::pluginside::Heard(subscribers.back().get()) != Notifications + 1) {
       std::fprintf(stderr, "notification_instructions: delivery to %d: %s\n", count,
                    reports.empty() ? "a subscriber missed notifications"
                                    : ("the host reported: " + reports.front()).c_str());

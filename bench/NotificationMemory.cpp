@@ -73,7 +73,7 @@ WorldMemory MeasureWorld(int selected, int associatesEach, bool canResetPeak, st
     bench::EditorWorld world;
     const bench::Model& model = world.AddModel(selected, associatesEach);
     memory.entries = model.Entries();
-    QELBaseUnknown* command = world.CreateCommand(model);
+    standin::HostObject* command = world.CreateCommand(model);
     if (command == nullptr) {
       error = "the factory entry made no command";
       return memory;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "BaselineSubscriber.h"
 #include "EditorWorld.h"
+#include "PluginSide.h"
 #include "standin/Journal.h"
 #include "standin/Violations.h"
 
@@ -34,7 +34,7 @@ std::string CompareHostCalls(int selected, int associatesEach) {
   {
     EditorWorld world;
     const Model& model = world.AddModel(selected, associatesEach);
-    QELBaseUnknown* created = world.CreateCommand(model);
+    standin::HostObject* created = world.CreateCommand(model);
     if (created == nullptr) {
       return "the factory entry made no command";
     }
@@ -48,9 +48,10 @@ std::string CompareHostCalls(int selected, int associatesEach) {
   {
     EditorWorld world;
     const Model& model = world.AddModel(selected, associatesEach);
-    auto* subscriber = new BaselineSubscriber(model.Selection(), model.Highlight());
+    standin::HostObject* subscriber =
+        pluginside::NewBaseline(model.Selection()->Object(), model.Highlight()->Object());
     baseline = JournalOfTwoNotifications(model);
-    subscriber->Release();
+    pluginside::Release(subscriber);
     if (std::string reported = Reports("the baseline"); !reported.empty()) {
       return reported;
     }

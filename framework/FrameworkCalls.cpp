@@ -55,6 +55,12 @@ void* Make(int kind, const char* name) {
   return made;
 }
 
+using CreationFunction = QELBaseUnknown* (*)();
+
+void* Create(void* creationFunction) {
+  return reinterpret_cast<CreationFunction>(creationFunction)();
+}
+
 void Destroy(void* object) { delete Base(object); }
 
 unsigned long Release(void* object) { return Base(object)->Release(); }
@@ -108,6 +114,7 @@ const QelFramework Calls = {
     sizeof(QELMetaClass),
     sizeof(QELSubscriberMethod),
     &Make,
+    &Create,
     &Destroy,
     &Release,
     &RequestDelayedDestruction,

@@ -38,8 +38,7 @@ QELMetaClass::QELMetaClass(const char* className, ENUMTypeOfClass kind, const QE
   static_assert(offsetof(QELMetaClass, metaName_) == offsetof(QelMetaClassRecord, name),
                 "its name, the second word");
   static_assert(offsetof(QELMetaClass, kind_) == offsetof(QelMetaClassRecord, kind), "its kind");
-  static_assert(offsetof(QELMetaClass, instanceSize_) ==
-                    offsetof(QelMetaClassRecord, instanceSize),
+  static_assert(offsetof(QELMetaClass, instanceSize_) == offsetof(QelMetaClassRecord, instanceSize),
                 "its instance size");
 }
 

@@ -16,7 +16,6 @@ QELFillDictionary::QELFillDictionary(const char* name, void* function) {
 
 QELFillDictionary::~QELFillDictionary() = default;
 
-HRESULT QELInstantiateComponent(const char* componentName, const GUID& interfaceId,
-                                void** object) {
+HRESULT QELInstantiateComponent(const char* componentName, const GUID& interfaceId, void** object) {
   return qelcore_instantiate_component(componentName, &interfaceId, object);
 }

@@ -35,11 +35,11 @@ void AssociationService::SetAnswerFaults(const standin::HostObject* element,
   auto unfaulted = unfaulted_.find(element);
   if (unfaulted == unfaulted_.end()) {
     auto given = table_->associates.find(element);
-    unfaulted =
-        unfaulted_
-            .emplace(element, given == table_->associates.end() ? std::vector<standin::HostObject*>()
-                                                                : given->second)
-            .first;
+    unfaulted = unfaulted_
+                    .emplace(element, given == table_->associates.end()
+                                          ? std::vector<standin::HostObject*>()
+                                          : given->second)
+                    .first;
   }
   std::vector<standin::HostObject*> answer = unfaulted->second;
   if (faults.allNull) {

@@ -38,7 +38,8 @@ class AssociationService {
   const std::shared_ptr<standin::AssociationTable>& SharedTable() const { return table_; }
 
   // The answer for `element` while none of its faults is active.
-  void SetAssociates(const standin::HostObject* element, std::vector<standin::HostObject*> associates);
+  void SetAssociates(const standin::HostObject* element,
+                     std::vector<standin::HostObject*> associates);
   void SetAnswerFaults(const standin::HostObject* element, const AnswerFaults& faults);
 
   // Creations fail: every one (0) or the n-th of each step; -1 for none.

@@ -58,6 +58,8 @@ class EditorWorld {
   template <typename State>
   State* Keep(State* made);
 
+  // First, so that it is there when the objects below are made.
+  std::vector<standin::HostObject*> made_;
   standin::Editor* editor_;
   standin::SelectionSet* selection_;
   standin::HighlightSet* highlight_;
@@ -65,7 +67,6 @@ class EditorWorld {
   std::unordered_map<std::string, standin::HostObject*> commands_;
   std::unordered_map<std::string, standin::ModelElement*> elements_;
   std::unordered_map<const standin::HostObject*, std::string> names_;
-  std::vector<standin::HostObject*> made_;
 };
 
 }  // namespace harness

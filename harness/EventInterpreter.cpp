@@ -4,8 +4,8 @@
 
 #include "standin/Allocator.h"
 #include "standin/EventService.h"
-#include "standin/Framework.h"
 #include "standin/ForgedNotification.h"
+#include "standin/Framework.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/Violations.h"
@@ -124,8 +124,9 @@ void EventInterpreter::Notify(event::Notification kind, StepRecord& record) {
       standin::ForgedNotification* forged =
           standin::ForgedNotification::Make("forged", kind == event::Notification::Forged ? 1 : 0);
       if (forged != nullptr) {
-        HostFacing(record,
-                   [&] { EventService::Publish(selection.Object(), ChangeEvent, forged->Object()); });
+        HostFacing(record, [&] {
+          EventService::Publish(selection.Object(), ChangeEvent, forged->Object());
+        });
         standin::ObjectRegistry::ReleaseHostReference(forged->Object());
       }
       break;
@@ -242,8 +243,7 @@ void EventInterpreter::Identity(const event::Identity& identity, StepRecord& rec
         break;
       }
       case event::IdentityCall::KindOf:
-        result =
-            standin::objects::IsAKindOf(command, identity.className.c_str()) != 0 ? "1" : "0";
+        result = standin::objects::IsAKindOf(command, identity.className.c_str()) != 0 ? "1" : "0";
         break;
     }
   });

@@ -62,7 +62,8 @@ class EventInterpreter {
   void SetFault(const Fault& fault, bool active);
   void SetAnswerFaults(const std::string& element);
   // Null, with a note and a problem, when `number` names no command made.
-  standin::HostObject* LiveCommand(int number, const char* key, const char* task, StepRecord& record);
+  standin::HostObject* LiveCommand(int number, const char* key, const char* task,
+                                   StepRecord& record);
   std::string Where() const { return "step " + std::to_string(stepNumber_) + ": "; }
 
   EditorWorld& world_;

@@ -35,8 +35,7 @@ bool Attach(const std::string& path, std::string& error) {
   }
   auto entry = reinterpret_cast<QelFrameworkEntry>(library->Symbol(QEL_FRAMEWORK_ENTRY_NAME));
   if (entry == nullptr) {
-    error = "\"" + path + "\" is no host framework: it does not export " +
-            QEL_FRAMEWORK_ENTRY_NAME;
+    error = "\"" + path + "\" is no host framework: it does not export " + QEL_FRAMEWORK_ENTRY_NAME;
     return false;
   }
   std::string attachError;

@@ -26,20 +26,20 @@ struct Model {
 };
 
 enum class FaultKind {
-  Allocation,      // the command's allocation gives null
-  Subscription,    // the event service refuses subscriptions
-  Creation,        // component creation fails
+  Allocation,        // the command's allocation gives null
+  Subscription,      // the event service refuses subscriptions
+  Creation,          // component creation fails
   PositiveCreation,  // component creation succeeds with S_FALSE, a positive status
-  Query,           // the query for an element fails
-  NoSet,           // the query for an element succeeds without a set
-  PositiveQuery,   // the query for an element succeeds with S_FALSE
-  NullEntry,       // the answer for an element holds a null entry
-  AllNull,         // every entry of the answer for an element is null
-  NoPath,          // an element has no path element
-  NoEditor,        // there is no current editor
-  NoSelector,      // the editor has no command selector
-  NoSelectionSet,  // the editor has no selection set
-  NoHighlightSet,  // the editor has no highlight set
+  Query,             // the query for an element fails
+  NoSet,             // the query for an element succeeds without a set
+  PositiveQuery,     // the query for an element succeeds with S_FALSE
+  NullEntry,         // the answer for an element holds a null entry
+  AllNull,           // every entry of the answer for an element is null
+  NoPath,            // an element has no path element
+  NoEditor,          // there is no current editor
+  NoSelector,        // the editor has no command selector
+  NoSelectionSet,    // the editor has no selection set
+  NoHighlightSet,    // the editor has no highlight set
 };
 
 struct Fault {

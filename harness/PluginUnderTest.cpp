@@ -65,8 +65,8 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
   }
   const int marked = reinterpret_cast<Marker>(library->Symbol(MarkerExport))();
   if (marked != 1) {
-    error = Quoted(path) + " is not a plug-in of this host: its " + MarkerExport +
-            " answers " + std::to_string(marked) + ", not 1";
+    error = Quoted(path) + " is not a plug-in of this host: its " + MarkerExport + " answers " +
+            std::to_string(marked) + ", not 1";
     return nullptr;
   }
   void* entry = standin::FactoryDictionary::Find(EntryName);
@@ -80,7 +80,7 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
 
 standin::HostObject* PluginUnderTest::CreateThroughEntry() {
   void* entry = standin::FactoryDictionary::Find(EntryName);
-  return entry == nullptr ? nullptr : reinterpret_cast<standin::CreationFunction>(entry)();
+  return entry == nullptr ? nullptr : standin::objects::Create(entry);
 }
 
 void PluginUnderTest::RequestDelayedDestruction(standin::HostObject* command) {

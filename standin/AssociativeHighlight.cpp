@@ -20,8 +20,7 @@ AssociativeHighlight* AssociativeHighlight::Make(std::shared_ptr<const Associati
 QelStatus qelcore_service_associated(void* service, void* element, void** set) {
   return standin::Guarded(E_FAIL, [&] {
     const standin::HostCall call;
-    const auto* state =
-        standin::StateAs<standin::AssociativeHighlight>(service, QelServiceObject);
+    const auto* state = standin::StateAs<standin::AssociativeHighlight>(service, QelServiceObject);
     const auto* asked = static_cast<const standin::HostObject*>(element);
     QelStatus status = S_OK;
     if (set == nullptr) {
@@ -38,8 +37,7 @@ QelStatus qelcore_service_associated(void* service, void* element, void** set) {
         auto found = table.associates.find(asked);
         standin::ObjectSet* answer = standin::ObjectSet::Make(
             standin::ObjectRegistry::NextLabel("associates(" + standin::Describe(element) + ")"),
-            found == table.associates.end() ? std::vector<standin::HostObject*>()
-                                            : found->second);
+            found == table.associates.end() ? std::vector<standin::HostObject*>() : found->second);
         *set = answer == nullptr ? nullptr : answer->Object();
         if (table.positiveQueries.count(asked) != 0) {
           status = S_FALSE;
@@ -47,9 +45,9 @@ QelStatus qelcore_service_associated(void* service, void* element, void** set) {
       }
     }
     if (call.Journaled()) {
-      call.Record(service, "GetAssociatedElements", {standin::Describe(element), "&set"},
-                  standin::StatusText(status) + ", " +
-                      standin::Describe(set == nullptr ? nullptr : *set));
+      call.Record(
+          service, "GetAssociatedElements", {standin::Describe(element), "&set"},
+          standin::StatusText(status) + ", " + standin::Describe(set == nullptr ? nullptr : *set));
     }
     return status;
   });

@@ -63,7 +63,7 @@ void ComponentRegistry::Reset() {
 }  // namespace standin
 
 QelStatus qelcore_instantiate_component(const char* componentName, const void* interfaceId,
-                                      void** result) {
+                                        void** result) {
   return standin::Guarded(E_FAIL, [&] {
     const standin::HostCall call;
     QelStatus status = E_FAIL;

@@ -134,8 +134,7 @@ bool Unsubscribe(const void* subscriber, const void* publisher, int handle) {
 
 }  // namespace
 
-void EventService::Publish(const void* publisher, const char* eventName,
-                           HostObject* notification) {
+void EventService::Publish(const void* publisher, const char* eventName, HostObject* notification) {
   auto found = State().byPublisher.find(publisher);
   const QelFramework* framework = AttachedFramework();
   if (found == State().byPublisher.end() || eventName == nullptr || framework == nullptr) {
@@ -154,8 +153,7 @@ void EventService::Publish(const void* publisher, const char* eventName,
     }
     const CallOut callOut;
     framework->deliver(subscription.subscriber, subscription.method.data(), eventName,
-                       const_cast<void*>(publisher), notification, subscription.subscriberData,
-                       0);
+                       const_cast<void*>(publisher), notification, subscription.subscriberData, 0);
   }
   if (--State().delivering == 0) {
     for (const Place& place : State().leaving) {
@@ -202,9 +200,8 @@ QelStatus qelcore_remove_callback(const void* subscriber, const void* publisher,
     const HostCall call;
     QelStatus status = S_OK;
     if (!standin::Unsubscribe(subscriber, publisher, handle)) {
-      standin::Violations::Report(Describe(subscriber) + ".RemoveCallback(" +
-                                  Describe(publisher) + ", " + std::to_string(handle) +
-                                  ") of no such subscription");
+      standin::Violations::Report(Describe(subscriber) + ".RemoveCallback(" + Describe(publisher) +
+                                  ", " + std::to_string(handle) + ") of no such subscription");
       status = E_FAIL;
     }
     if (call.Journaled()) {
@@ -216,7 +213,7 @@ QelStatus qelcore_remove_callback(const void* subscriber, const void* publisher,
 }
 
 QelStatus qelcore_remove_callbacks_on(const void* subscriber, const void* publisher,
-                                    const char* eventName) {
+                                      const char* eventName) {
   return standin::Guarded(E_FAIL, [&] {
     const HostCall call;
     const int removed = standin::EraseWhere(
@@ -233,9 +230,8 @@ QelStatus qelcore_remove_subscriber_callbacks(const void* subscriber) {
   return standin::Guarded(E_FAIL, [&] {
     const HostCall call;
     const int removed = standin::EraseWhere(
-        subscriber, [](const standin::Subscription& /*subscription*/, const void* /*on*/) {
-          return true;
-        });
+        subscriber,
+        [](const standin::Subscription& /*subscription*/, const void* /*on*/) { return true; });
     call.Record(subscriber, "RemoveSubscriberCallbacks", {}, std::to_string(removed));
     return S_OK;
   });
@@ -245,9 +241,8 @@ void qelcore_subscriber_destroyed(const void* subscriber) {
   standin::Guarded([&] {
     // The event service would call into freed memory otherwise.
     const int removed = standin::EraseWhere(
-        subscriber, [](const standin::Subscription& /*subscription*/, const void* /*on*/) {
-          return true;
-        });
+        subscriber,
+        [](const standin::Subscription& /*subscription*/, const void* /*on*/) { return true; });
     if (removed > 0) {
       standin::Violations::Report(Describe(subscriber) + " destroyed while still subscribed");
     }

@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "standin/CoreApi.h"
-#include "standin/HostObject.h"
 
 namespace standin {
-
-// A creation function of a plug-in: no argument, the new object's address.
-using CreationFunction = HostObject* (*)();
 
 class QEL_CORE_API FactoryDictionary {
  public:

@@ -9,8 +9,7 @@
 namespace standin {
 
 ForgedNotification* ForgedNotification::Make(const std::string& label, int kindAnswer) {
-  return Made(std::make_unique<ForgedNotification>(kindAnswer), QelForgedNotificationObject,
-              label);
+  return Made(std::make_unique<ForgedNotification>(kindAnswer), QelForgedNotificationObject, label);
 }
 
 }  // namespace standin

@@ -37,7 +37,8 @@ bool Framework::Attach(const QelFramework* framework, std::string& error) {
     return false;
   }
   if (framework->size != sizeof(QelFramework) || framework->make == nullptr ||
-      framework->destroy == nullptr || framework->deliver == nullptr) {
+      framework->create == nullptr || framework->destroy == nullptr ||
+      framework->deliver == nullptr) {
     error = "the framework library was built against another stand-in";
     return false;
   }
@@ -65,6 +66,12 @@ HostObject* MakeObject(QelObjectKind kind, const char* name) {
 }
 
 namespace objects {
+
+HostObject* Create(void* creationFunction) {
+  const QelFramework* framework = Required("creating through the factory dictionary");
+  return framework == nullptr ? nullptr
+                              : static_cast<HostObject*>(framework->create(creationFunction));
+}
 
 void RequestDelayedDestruction(HostObject* command) {
   if (const QelFramework* framework = Required("RequestDelayedDestruction")) {

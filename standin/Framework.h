@@ -26,6 +26,8 @@ class QEL_CORE_API Framework {
 // The host's calls of a host object's virtual operations, as the host makes
 // them: a plug-in's command ends with RequestDelayedDestruction and deletion.
 namespace objects {
+// What the creation function found in the factory dictionary gives.
+QEL_CORE_API HostObject* Create(void* creationFunction);
 QEL_CORE_API void RequestDelayedDestruction(HostObject* command);
 QEL_CORE_API void Delete(HostObject* object);
 QEL_CORE_API unsigned long Release(HostObject* object);

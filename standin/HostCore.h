@@ -61,6 +61,9 @@ struct QelFramework {
 
   // A new object of the kind, holding one reference; null when no memory.
   void* (*make)(int kind, const char* name);
+  // Calls a plug-in's creation function, which takes nothing and gives a
+  // QELBaseUnknown*, found in the factory dictionary.
+  void* (*create)(void* creationFunction);
   // Deletes the object through its virtual destructor.
   void (*destroy)(void* object);
   // The object's own virtual operations, whoever made it.
@@ -106,9 +109,10 @@ QEL_CORE_API void qelcore_object_constructed(const void* object);
 QEL_CORE_API void qelcore_object_destroyed(const void* object);
 QEL_CORE_API unsigned long qelcore_add_ref(const void* object);
 QEL_CORE_API unsigned long qelcore_release(void* object);
-QEL_CORE_API QelStatus qelcore_query_interface(void* object, const void* interfaceId, void** result);
+QEL_CORE_API QelStatus qelcore_query_interface(void* object, const void* interfaceId,
+                                               void** result);
 QEL_CORE_API QelStatus qelcore_query_interface_by_name(void* object, const char* interfaceName,
-                                                     void** result);
+                                                       void** result);
 QEL_CORE_API int qelcore_is_a_kind_of(void* object, const char* className);
 QEL_CORE_API void* qelcore_path_element(void* object);
 
@@ -124,7 +128,7 @@ QEL_CORE_API void* qelcore_dynamic_cast(void* metaClass, void* object);
 // The factory dictionary, components and the current editor.
 QEL_CORE_API void qelcore_dictionary_enter(const char* name, void* function);
 QEL_CORE_API QelStatus qelcore_instantiate_component(const char* componentName,
-                                                   const void* interfaceId, void** result);
+                                                     const void* interfaceId, void** result);
 QEL_CORE_API void* qelcore_current_editor(void);
 
 // The event service. `method` is the subscriber's member pointer as bytes,
@@ -132,9 +136,9 @@ QEL_CORE_API void* qelcore_current_editor(void);
 QEL_CORE_API int qelcore_add_callback(void* subscriber, void* publisher, const char* eventName,
                                       const void* method, int methodIsNull, void* subscriberData);
 QEL_CORE_API QelStatus qelcore_remove_callback(const void* subscriber, const void* publisher,
-                                             int handle);
+                                               int handle);
 QEL_CORE_API QelStatus qelcore_remove_callbacks_on(const void* subscriber, const void* publisher,
-                                                 const char* eventName);
+                                                   const char* eventName);
 QEL_CORE_API QelStatus qelcore_remove_subscriber_callbacks(const void* subscriber);
 QEL_CORE_API void qelcore_subscriber_destroyed(const void* subscriber);
 QEL_CORE_API void* qelcore_event_service(void);

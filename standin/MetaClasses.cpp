@@ -56,7 +56,8 @@ QelMetaClassRecord* FrameworkMetaClass(const char* className) {
     return RetrieveMetaClass(className, QELTypeOfClassImplementation, nullptr, "QELNull",
                              "StandInHost", 0);
   }
-  const QelMetaClassRecord* base = known->base == nullptr ? nullptr : FrameworkMetaClass(known->base);
+  const QelMetaClassRecord* base =
+      known->base == nullptr ? nullptr : FrameworkMetaClass(known->base);
   return RetrieveMetaClass(className, QELTypeOfClassImplementation, base, "QELNull", "StandInHost",
                            known->instanceSize);
 }
@@ -64,14 +65,14 @@ QelMetaClassRecord* FrameworkMetaClass(const char* className) {
 }  // namespace
 
 QelMetaClassRecord* RetrieveMetaClass(const char* className, int kind,
-                                      const QelMetaClassRecord* base,
-                                      const char* extendedClassName, const char* frameworkName,
-                                      long instanceSize) {
+                                      const QelMetaClassRecord* base, const char* extendedClassName,
+                                      const char* frameworkName, long instanceSize) {
   const std::string name = className == nullptr ? std::string() : className;
   QelMetaClassRecord*& slot = State().byName[name];
   if (slot == nullptr) {
-    slot = new QelMetaClassRecord{base,  CopyOf(name.c_str()), CopyOf(extendedClassName),
-                                  CopyOf(frameworkName), kind, instanceSize};
+    slot = new QelMetaClassRecord{
+        base, CopyOf(name.c_str()), CopyOf(extendedClassName), CopyOf(frameworkName),
+        kind, instanceSize};
     State().records.insert(slot);
     ObjectRegistry::SetLabel(slot, "meta(" + name + ")");
   } else if (slot->base != base) {
@@ -127,9 +128,9 @@ void* qelcore_retrieve_meta_object(const char* className, int kind, void* base,
                                    long instanceSize) {
   return standin::Guarded<void*>(nullptr, [&]() -> void* {
     const HostCall call;
-    QelMetaClassRecord* meta = standin::RetrieveMetaClass(
-        className, kind, static_cast<const QelMetaClassRecord*>(base), extendedClassName,
-        frameworkName, instanceSize);
+    QelMetaClassRecord* meta =
+        standin::RetrieveMetaClass(className, kind, static_cast<const QelMetaClassRecord*>(base),
+                                   extendedClassName, frameworkName, instanceSize);
     if (call.Journaled()) {
       call.RecordFree("fct_RetrieveMetaObject",
                       {standin::Quote(className), std::to_string(kind), standin::Describe(base),

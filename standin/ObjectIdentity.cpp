@@ -79,8 +79,7 @@ QelStatus qelcore_query_interface(void* object, const void* interfaceId, void** 
     QelStatus status = E_NOINTERFACE;
     const QelFramework* framework = standin::AttachedFramework();
     if (standin::KindOf(object) == QelServiceObject && framework != nullptr &&
-        interfaceId != nullptr &&
-        std::memcmp(interfaceId, framework->serviceInterface, 16) == 0) {
+        interfaceId != nullptr && std::memcmp(interfaceId, framework->serviceInterface, 16) == 0) {
       standin::AddReference(object, standin::Holder::Plugin);
       *result = object;
       status = S_OK;

@@ -20,7 +20,9 @@ std::size_t& HeldListStorage() {
 
 std::size_t standin::ListStorage::BytesHeld() { return HeldListStorage(); }
 
-void* qelcore_allocate(size_t bytes) { return ::operator new(bytes == 0 ? 1 : bytes, std::nothrow); }
+void* qelcore_allocate(size_t bytes) {
+  return ::operator new(bytes == 0 ? 1 : bytes, std::nothrow);
+}
 
 void qelcore_free(void* memory) { ::operator delete(memory); }
 

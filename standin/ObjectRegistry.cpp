@@ -28,9 +28,11 @@ struct RegistryState {
   std::unordered_map<std::string, int> lastNumbers;
 };
 
+// Never destroyed: what is left at exit may hold objects of a framework
+// whose code is gone by then.
 RegistryState& State() {
-  static RegistryState state;
-  return state;
+  static auto* state = new RegistryState();
+  return *state;
 }
 
 Entry* FindComponent(const void* object) {
@@ -80,9 +82,7 @@ std::string ObjectRegistry::NextLabel(const std::string& stem) {
   return stem + "#" + std::to_string(++State().lastNumbers[stem]);
 }
 
-void ObjectRegistry::AddHostReference(HostObject* object) {
-  AddReference(object, Holder::Host);
-}
+void ObjectRegistry::AddHostReference(HostObject* object) { AddReference(object, Holder::Host); }
 
 void ObjectRegistry::ReleaseHostReference(HostObject* object) {
   if (RemoveReference(object, Holder::Host) == 0) {

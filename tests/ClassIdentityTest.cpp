@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "QELMetaClass.h"
-#include "QELPrtTRCrossHighlightCmd.h"
-#include "standin/CurrentEditor.h"
+#include "standin/Allocator.h"
+#include "standin/Framework.h"
+#include "standin/HostCore.h"
+#include "standin/ObjectRegistry.h"
 #include "support/HostWorld.h"
 #include "support/JournalMatch.h"
 #include "support/RowName.h"
@@ -20,17 +21,19 @@ using testsupport::JournalOf;
 
 using ClassIdentity = testsupport::HostWorld;
 
-std::vector<std::string> Retrieval() {
+using standin::HostObject;
+
+// The retrieval passes the size that the creation asked for.
+std::vector<std::string> Retrieval(std::size_t instanceSize) {
   return {"QELCommand::MetaObject() -> meta(QELCommand)",
           "fct_RetrieveMetaObject(\"QELPrtTRCrossHighlightCmd\", 1, meta(QELCommand), "
           "\"QELNull\", \"KarvelUI\", " +
-              std::to_string(sizeof(QELPrtTRCrossHighlightCmd)) +
-              ") -> meta(QELPrtTRCrossHighlightCmd)"};
+              std::to_string(instanceSize) + ") -> meta(QELPrtTRCrossHighlightCmd)"};
 }
 
 struct FirstCall {
   const char* name;
-  std::function<void(QELBaseUnknown*)> call;
+  std::function<void(HostObject*)> call;
   std::vector<std::string> after;  // what follows the retrieval
 };
 
@@ -39,9 +42,11 @@ void PrintTo(const FirstCall& first, std::ostream* out) { *out << first.name; }
 std::vector<FirstCall> FirstCalls() {
   const std::string isAKind = "meta(QELPrtTRCrossHighlightCmd).IsAKindOf(\"QELCommand\") -> 1";
   return {
-      {"GetMetaObject", [](QELBaseUnknown* object) { object->GetMetaObject(); }, {}},
-      {"GetMetaName", [](QELBaseUnknown* object) { object->GetMetaName(); }, {}},
-      {"IsAKindOf", [](QELBaseUnknown* object) { object->IsAKindOf("QELCommand"); }, {isAKind}},
+      {"GetMetaObject", [](HostObject* object) { standin::objects::MetaObjectOf(object); }, {}},
+      {"GetMetaName", [](HostObject* object) { standin::objects::MetaNameOf(object); }, {}},
+      {"IsAKindOf",
+       [](HostObject* object) { standin::objects::IsAKindOf(object, "QELCommand"); },
+       {isAKind}},
   };
 }
 
@@ -52,10 +57,11 @@ class ClassIdentityFirstCall : public ClassIdentity,
 
 TEST_P(ClassIdentityFirstCall, RetrievesTheMetaClassOnceForEveryObject) {
   const FirstCall& first = GetParam();
-  QELBaseUnknown* one = CreateCommand();
-  QELBaseUnknown* other = CreateCommand();
+  HostObject* one = CreateCommand();
+  const std::size_t instanceSize = standin::Allocator::LastRequestedSize();
+  HostObject* other = CreateCommand();
 
-  std::vector<std::string> expected = Retrieval();
+  std::vector<std::string> expected = Retrieval(instanceSize);
   expected.insert(expected.end(), first.after.begin(), first.after.end());
   EXPECT_JOURNAL(JournalOf([&] { first.call(one); }), expected);
   // No later call, on either object, retrieves it again.
@@ -71,15 +77,17 @@ INSTANTIATE_TEST_SUITE_P(FirstCalls, ClassIdentityFirstCall, ::testing::ValuesIn
                          testsupport::RowName<FirstCall>);
 
 TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) {
-  QELBaseUnknown* withEditor = CreateCommand();
+  HostObject* withEditor = CreateCommand();
+  const std::size_t instanceSize = standin::Allocator::LastRequestedSize();
   standin::SetCurrentEditor(nullptr);
-  QELBaseUnknown* withoutEditor = CreateCommand();
+  HostObject* withoutEditor = CreateCommand();
 
-  QELMetaClass* meta = withEditor->GetMetaObject();
+  const auto* meta =
+      static_cast<const QelMetaClassRecord*>(standin::objects::MetaObjectOf(withEditor));
   ASSERT_NE(meta, nullptr);
-  EXPECT_STREQ(meta->GetMetaName(), "QELPrtTRCrossHighlightCmd");
-  EXPECT_EQ(meta->GetBase(), QELCommand::MetaObject());
-  EXPECT_EQ(meta->GetInstanceSize(), static_cast<long>(sizeof(QELPrtTRCrossHighlightCmd)));
+  EXPECT_STREQ(meta->name, "QELPrtTRCrossHighlightCmd");
+  EXPECT_EQ(standin::Describe(meta->base), "meta(QELCommand)");
+  EXPECT_EQ(meta->instanceSize, static_cast<long>(instanceSize));
   // GetMetaName gives the second word of the record, unchanged.
   const void* secondWord = reinterpret_cast<const void* const*>(meta)[1];
 
@@ -91,15 +99,16 @@ TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) 
                                "QELNotification",
                                "Select",
                                ""};
-  for (QELBaseUnknown* object : {withEditor, withoutEditor}) {
-    EXPECT_EQ(object->GetMetaObject(), meta);
-    EXPECT_EQ(static_cast<const void*>(object->GetMetaName()), secondWord);
+  const std::vector<int> answers = {1, 1, 1, 1, 0, 0, 0, 0};
+  for (HostObject* object : {withEditor, withoutEditor}) {
+    EXPECT_EQ(standin::objects::MetaObjectOf(object), meta);
+    EXPECT_EQ(static_cast<const void*>(standin::objects::MetaNameOf(object)), secondWord);
+    std::vector<int> answered;
     for (const char* kind : kinds) {
-      EXPECT_EQ(object->IsAKindOf(kind), meta->IsAKindOf(kind)) << kind;
+      answered.push_back(standin::objects::IsAKindOf(object, kind) != 0 ? 1 : 0);
     }
+    EXPECT_EQ(answered, answers);
   }
-  EXPECT_NE(withEditor->IsAKindOf("QELCommand"), 0);
-  EXPECT_EQ(withEditor->IsAKindOf("QELCSO"), 0);
   EndCommand(withEditor);
   EndCommand(withoutEditor);
 }

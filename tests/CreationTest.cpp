@@ -4,9 +4,10 @@
 
 #include <set>
 
-#include "QELPrtTRCrossHighlightCmd.h"
 #include "standin/Allocator.h"
-#include "standin/QELCallbackManager.h"
+#include "standin/EventService.h"
+#include "standin/Framework.h"
+#include "standin/HostCore.h"
 #include "support/HostWorld.h"
 
 namespace {
@@ -15,32 +16,42 @@ using testsupport::JournalOf;
 
 using Creation = testsupport::HostWorld;
 
+// The instance size is the one the meta-class is given: the same value for both.
 TEST_F(Creation, EachCallAsksForTheInstanceSizeAndGivesADistinctObject) {
-  std::set<QELBaseUnknown*> made;
+  std::set<standin::HostObject*> made;
   for (int call = 0; call < 3; ++call) {
     const long before = standin::Allocator::RequestCount();
-    QELBaseUnknown* command = CreateCommand();
+    standin::HostObject* command = CreateCommand();
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(standin::Allocator::RequestCount(), before + 1);
-    EXPECT_EQ(standin::Allocator::LastRequestedSize(), sizeof(QELPrtTRCrossHighlightCmd));
+    const auto* meta =
+        static_cast<const QelMetaClassRecord*>(standin::objects::MetaObjectOf(command));
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(standin::Allocator::LastRequestedSize(),
+              static_cast<std::size_t>(meta->instanceSize));
     made.insert(command);
   }
   EXPECT_EQ(made.size(), 3U);
-  for (QELBaseUnknown* command : made) {
+  for (standin::HostObject* command : made) {
     EndCommand(command);
   }
 }
 
 TEST_F(Creation, AFailedAllocationGivesNullAndNothingElseHappens) {
+  // The size a creation asks for, from one that succeeds.
+  standin::HostObject* made = CreateCommand();
+  ASSERT_NE(made, nullptr);
+  const std::size_t instanceSize = standin::Allocator::LastRequestedSize();
+  DeleteCommand(made);
+
   standin::Allocator::FailNext(1);
-  QELBaseUnknown* command = reinterpret_cast<QELBaseUnknown*>(1);
+  auto* command = reinterpret_cast<standin::HostObject*>(1);
   const auto journal = JournalOf([&] { command = CreateCommand(); });
   EXPECT_EQ(command, nullptr);
   const std::vector<std::string> expected = {"QELBaseUnknown::operator new(" +
-                                             std::to_string(sizeof(QELPrtTRCrossHighlightCmd)) +
-                                             ") -> null"};
+                                             std::to_string(instanceSize) + ") -> null"};
   EXPECT_EQ(journal, expected);
-  EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), 0U);
+  EXPECT_EQ(standin::EventService::SubscriptionCount(), 0U);
 }
 
 }  // namespace

@@ -564,7 +564,7 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {"Z"});
-         world.Element("X")->SetHasPath(false);
+         world.ElementState("X")->SetHasPath(false);
        },
        {
            {{"A"},
@@ -640,8 +640,8 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {});
-         world.Element("X")->SetHasPath(false);
-         world.Element("Y")->SetHasPath(false);
+         world.ElementState("X")->SetHasPath(false);
+         world.ElementState("Y")->SetHasPath(false);
        },
        {
            {{"A"},
@@ -796,7 +796,7 @@ class CrossHighlightPassage : public CrossHighlight,
 TEST_P(CrossHighlightPassage, EachChangeMakesExactlyItsCallsAndBalancesItsReferences) {
   const Passage& passage = GetParam();
   passage.arrange(*this);
-  QELBaseUnknown* command = CreateCommand();
+  standin::HostObject* command = CreateCommand();
   for (const Change& change : passage.changes) {
     EXPECT_JOURNAL(JournalOf([&] { selection->Replace(Elements(change.selection)); }),
                    change.journal);

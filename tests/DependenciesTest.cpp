@@ -67,11 +67,14 @@ bool IsCompilerRuntime(std::string library) {
   return false;
 }
 
+// The plug-in and the framework may be another build's, beside each other;
+// the stand-in is beside the program that loads them.
 TEST(Dependencies, EachBuiltFileNeedsOnlyBuiltFilesAndTheSystem) {
   const std::string here = loader::ExecutableDirectory();
+  const std::string folder = testsupport::PluginFolder();
   const std::string system = SystemDirectory();
-  for (const std::string& path :
-       {testsupport::PluginPath(), here + QEL_FRAMEWORK_FILE_NAME, RunningProgram()}) {
+  for (const std::string& path : {testsupport::PluginPath(), folder + QEL_FRAMEWORK_FILE_NAME,
+                                  here + QEL_CORE_FILE_NAME, RunningProgram()}) {
     std::string error;
     const std::vector<std::string> libraries = testsupport::ImportedLibraries(path, error);
     EXPECT_EQ(error, "") << path;
@@ -79,8 +82,9 @@ TEST(Dependencies, EachBuiltFileNeedsOnlyBuiltFilesAndTheSystem) {
     EXPECT_FALSE(libraries.empty()) << path;
     for (const std::string& library : libraries) {
       EXPECT_FALSE(IsCompilerRuntime(library)) << path << " needs " << library;
-      EXPECT_TRUE(Exists(here + library) || Exists(system + library))
-          << path << " needs " << library << ", which is neither beside it nor in " << system;
+      EXPECT_TRUE(Exists(folder + library) || Exists(here + library) || Exists(system + library))
+          << path << " needs " << library << ", which is neither among the built files nor in "
+          << system;
     }
   }
 }

@@ -26,7 +26,7 @@ TEST(Exports, TheBuiltFileExportsExactlyTheTwoFunctions) {
 TEST(Exports, TheReaderSeesTheExportsOfALibraryThatHasMany) {
   std::string error;
   const std::vector<std::string> names =
-      testsupport::ExportedNames(loader::ExecutableDirectory() + QEL_FRAMEWORK_FILE_NAME, error);
+      testsupport::ExportedNames(testsupport::PluginFolder() + QEL_FRAMEWORK_FILE_NAME, error);
   EXPECT_EQ(error, "");
   EXPECT_GT(names.size(), 20U);
   // C++ names, decorated: look for the plain name inside.

@@ -9,10 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "QELPrtTRCrossHighlightCmd.h"
-#include "standin/CurrentEditor.h"
+#include "standin/EventService.h"
 #include "standin/ObjectRegistry.h"
-#include "standin/QELCallbackManager.h"
 #include "support/HostWorld.h"
 #include "support/JournalMatch.h"
 #include "support/RowName.h"
@@ -26,10 +24,9 @@ using Lines = std::vector<std::string>;
 
 const std::string Cmd = testsupport::CommandLabel();
 
+// After the allocation, which the test knows the size of.
 Lines Construction(const Lines& fromEditor, const std::string& publisher, int handle) {
   Lines lines = {
-      "QELBaseUnknown::operator new(" + std::to_string(sizeof(QELPrtTRCrossHighlightCmd)) +
-          ") -> block",
       Cmd + ".QELCommand(\"QELPrtTRCrossHighlightCmd\", 3)",
       "paths#1.QELListPtrQELPathElement(0)",
   };
@@ -102,7 +99,12 @@ class Lifecycle : public testsupport::HostWorld {
       editor->SetHighlightSet(nullptr);
     }
     standin::SetCurrentEditor(setup.editor ? editor : nullptr);
-    QELCallbackManager::Instance().RefuseSubscriptions(setup.refuseSubscription);
+    standin::EventService::RefuseSubscriptions(setup.refuseSubscription);
+  }
+  Lines Allocated(const Lines& construction) const {
+    Lines lines = {"QELBaseUnknown::operator new(" + std::to_string(InstanceSize()) + ") -> block"};
+    lines.insert(lines.end(), construction.begin(), construction.end());
+    return lines;
   }
 };
 
@@ -111,15 +113,17 @@ class LifecycleUnder : public Lifecycle, public ::testing::WithParamInterface<Ar
 TEST_P(LifecycleUnder, EachHeldSetHasOneReferenceMoreWhileTheCommandLives) {
   const Arrangement& setup = GetParam();
   Arrange(setup);
-  QELBaseUnknown* command = CreateCommand();
+  standin::HostObject* command = CreateCommand();
   const bool holds = setup.editor;
-  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), holds && setup.selectionSet ? 2 : 1);
-  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), holds && setup.highlightSet ? 2 : 1);
-  EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), setup.refuseSubscription ? 0U : 1U);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection->Object()),
+            holds && setup.selectionSet ? 2 : 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight->Object()),
+            holds && setup.highlightSet ? 2 : 1);
+  EXPECT_EQ(standin::EventService::SubscriptionCount(), setup.refuseSubscription ? 0U : 1U);
   EndCommand(command);
-  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
-  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
-  EXPECT_EQ(QELCallbackManager::Instance().SubscriptionCount(), 0U);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection->Object()), 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight->Object()), 1);
+  EXPECT_EQ(standin::EventService::SubscriptionCount(), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrangements, LifecycleUnder, ::testing::ValuesIn(Arrangements()),
@@ -157,8 +161,8 @@ Lines Join(std::initializer_list<Lines> parts) {
 TEST_P(TeardownUnder, GivesBackExactlyWhatConstructionTook) {
   const auto& [setup, ending] = GetParam();
   Arrange(setup);
-  QELBaseUnknown* command = nullptr;
-  EXPECT_JOURNAL(JournalOf([&] { command = CreateCommand(); }), setup.construction);
+  standin::HostObject* command = nullptr;
+  EXPECT_JOURNAL(JournalOf([&] { command = CreateCommand(); }), Allocated(setup.construction));
   const Lines base = {Cmd + ".QELCommand::RequestDelayedDestruction()"};
   const Lines emptyAgain = {"paths#1.Size() -> 0", "paths#1.RemoveAll(1)"};
   const Lines freed = {"QELBaseUnknown::operator delete(" + Cmd + ")"};
@@ -166,21 +170,21 @@ TEST_P(TeardownUnder, GivesBackExactlyWhatConstructionTook) {
     case Ending::DelayedThenDeleted:
       EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }),
                      Join({setup.release, base}));
-      EXPECT_JOURNAL(JournalOf([&] { delete command; }), Join({emptyAgain, freed}));
+      EXPECT_JOURNAL(JournalOf([&] { DeleteCommand(command); }), Join({emptyAgain, freed}));
       break;
     case Ending::DeletedAlone:
-      EXPECT_JOURNAL(JournalOf([&] { delete command; }), Join({setup.release, freed}));
+      EXPECT_JOURNAL(JournalOf([&] { DeleteCommand(command); }), Join({setup.release, freed}));
       break;
     case Ending::DelayedTwice:
       EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }),
                      Join({setup.release, base}));
       EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }),
                      Join({emptyAgain, base}));
-      delete command;
+      DeleteCommand(command);
       break;
   }
-  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection), 1);
-  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight), 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(selection->Object()), 1);
+  EXPECT_EQ(ObjectRegistry::ReferenceCount(highlight->Object()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
 // sets and before the base operation; nothing is taken out of the highlight.
 TEST_F(Lifecycle, TeardownReleasesEachHeldPathAndLeavesTheHighlight) {
   Associate("A", {"X", "Y", "Z"});
-  Element("Y")->SetHasPath(false);
-  QELBaseUnknown* command = CreateCommand();
+  ElementState("Y")->SetHasPath(false);
+  standin::HostObject* command = CreateCommand();
   selection->Replace(Elements({"A"}));
   EXPECT_EQ(ObjectRegistry::ReferenceCount(Element("X")), 2) << "held through its path";
   const Lines expected = {Cmd + ".RemoveCallback(selection, 1) -> S_OK",
@@ -217,7 +221,7 @@ TEST_F(Lifecycle, TeardownReleasesEachHeldPathAndLeavesTheHighlight) {
   EXPECT_JOURNAL(JournalOf([&] { RequestDelayedDestruction(command); }), expected);
   EXPECT_EQ(ObjectRegistry::ReferenceCount(Element("X")), 1);
   EXPECT_EQ(Highlighted(), (Lines{"X x1", "Y x1", "Z x1"}));
-  delete command;
+  DeleteCommand(command);
 }
 
 }  // namespace

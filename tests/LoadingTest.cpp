@@ -1,6 +1,7 @@
 // Loading the built plug-in file makes its one factory entry; unloading withdraws nothing.
 #include <gtest/gtest.h>
 
+#include "harness/FrameworkLibrary.h"
 #include "loader/PluginLibrary.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/StandIn.h"
@@ -10,9 +11,17 @@ namespace {
 
 using standin::FactoryDictionary;
 
+// The framework stays for the process, as a host's own would: attached here
+// before the plug-in's first load, as the harness does.
+void AttachFramework() {
+  std::string error;
+  ASSERT_TRUE(harness::AttachFrameworkFor(testsupport::PluginPath(), error)) << error;
+}
+
 TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
   standin::Reset();
   FactoryDictionary::Clear();
+  AttachFramework();
   ASSERT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
   EXPECT_TRUE(FactoryDictionary::Entries().empty());
 
@@ -37,6 +46,7 @@ TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
 TEST(Loading, EachLoadRunsTheRegistrationAgain) {
   standin::Reset();
   FactoryDictionary::Clear();
+  AttachFramework();
   for (int load = 1; load <= 2; ++load) {
     std::string error;
     auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
@@ -50,6 +60,7 @@ TEST(Loading, EachLoadRunsTheRegistrationAgain) {
 
 TEST(Loading, TheMarkerAnswersOneAndCallsNothing) {
   standin::Reset();
+  AttachFramework();
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;

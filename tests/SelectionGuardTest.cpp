@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "QELCSOChangeNotification.h"
-#include "standin/CurrentEditor.h"
+#include "standin/EventService.h"
 #include "standin/ForgedNotification.h"
 #include "standin/ObjectRegistry.h"
-#include "standin/QELCallbackManager.h"
+#include "standin/SelectionSet.h"
 #include "support/HostWorld.h"
 #include "support/JournalMatch.h"
 #include "support/RowName.h"
@@ -23,8 +22,12 @@ using testsupport::JournalOf;
 
 class SelectionGuard : public testsupport::HostWorld {
  public:
-  void Deliver(QELBaseUnknown* publisher, QELNotification* notification) {
-    QELCallbackManager::Instance().Publish(publisher, "QELCSOChangeNotification", notification);
+  static void Deliver(const standin::HostObject* publisher, standin::HostObject* notification) {
+    standin::EventService::Publish(publisher, "QELCSOChangeNotification", notification);
+  }
+  static void Deliver(const standin::StandInObject* publisher,
+                      const standin::StandInObject* notification) {
+    Deliver(publisher->Object(), notification == nullptr ? nullptr : notification->Object());
   }
   // A notification that denies being a change of the selection, and one that claims it falsely.
   standin::ForgedNotification* forgedOther = nullptr;
@@ -83,7 +86,7 @@ std::vector<Guard> Guards() {
       {"an empty selection", [](SelectionGuard& world) { world.selection->Clear(); },
        Then(ToTheSelection, {"selection.GetSize() -> 0"})},
       {"a null notification",
-       [](SelectionGuard& world) { world.Deliver(world.selection, nullptr); },
+       [](SelectionGuard& world) { world.Deliver(world.selection->Object(), nullptr); },
        Then(ToTheSelection, {"selection.GetSize() -> 1"})},
       {"IsAKindOf answers 0",
        [](SelectionGuard& world) { world.Deliver(world.selection, world.forgedOther); },
@@ -106,10 +109,10 @@ class SelectionGuardFailing : public SelectionGuard, public ::testing::WithParam
 
 TEST_P(SelectionGuardFailing, EndsTheNotificationAndKeepsTheEarlierHighlight) {
   const Guard& guard = GetParam();
-  forgedOther = new standin::ForgedNotification("forged", 0);
-  forgedSame = new standin::ForgedNotification("forged", 1);
+  forgedOther = standin::ForgedNotification::Make("forged", 0);
+  forgedSame = standin::ForgedNotification::Make("forged", 1);
   Associate("A", {"X", "Y"});
-  QELBaseUnknown* command = CreateCommand();
+  standin::HostObject* command = CreateCommand();
   selection->Replace(Elements({"A"}));
   const Lines highlighted = {"X x1", "Y x1"};
   ASSERT_EQ(Highlighted(), highlighted);
@@ -119,8 +122,8 @@ TEST_P(SelectionGuardFailing, EndsTheNotificationAndKeepsTheEarlierHighlight) {
   EXPECT_EQ(Highlighted(), highlighted);
   EXPECT_EQ(standin::ObjectRegistry::CountsByLabel(), counts);
   EndCommand(command);
-  forgedOther->Release();
-  forgedSame->Release();
+  standin::ObjectRegistry::ReleaseHostReference(forgedOther->Object());
+  standin::ObjectRegistry::ReleaseHostReference(forgedSame->Object());
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, SelectionGuardFailing, ::testing::ValuesIn(Guards()),
@@ -129,15 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Guards, SelectionGuardFailing, ::testing::ValuesIn(Guar
 // Without a selection set the command stops after the name test.
 TEST_F(SelectionGuard, ACommandMadeWithoutASelectionSetStopsAfterTheNameTest) {
   editor->SetSelectionSet(nullptr);
-  QELBaseUnknown* command = CreateCommand();
+  standin::HostObject* command = CreateCommand();
   editor->SetSelectionSet(selection);
-  auto* notification = new QELCSOChangeNotification();
+  standin::HostObject* notification = standin::MakeChangeNotification("loose");
   // Its subscription has no publisher; deliver to that.
   EXPECT_JOURNAL(JournalOf([&] { Deliver(nullptr, notification); }), ToTheSelection);
   const auto selected = Elements({"A"});
   EXPECT_JOURNAL(JournalOf([&] { selection->Replace(selected); }), Lines{});
   EXPECT_EQ(Highlighted(), Lines{});
-  notification->Release();
+  standin::ObjectRegistry::ReleaseHostReference(notification);
   EndCommand(command);
 }
 
@@ -154,13 +157,13 @@ class SelectionGuardLookalike : public SelectionGuard,
 
 TEST_P(SelectionGuardLookalike, ACommandNamedSoIsNotSelect) {
   Associate("A", {"X"});
-  QELBaseUnknown* command = CreateCommand();
-  auto* lookalike = new QELCommand(GetParam().commandName, QELCommandModeExclusive);
+  standin::HostObject* command = CreateCommand();
+  standin::HostObject* lookalike = standin::MakeHostCommand(GetParam().commandName, "lookalike");
   selector->SetActivatedCommand(lookalike);
   selection->Replace(Elements({"A"}));
   EXPECT_EQ(Highlighted(), Lines{});
   selector->SetActivatedCommand(selectCommand);
-  lookalike->Release();
+  standin::ObjectRegistry::ReleaseHostReference(lookalike);
   EndCommand(command);
 }
 

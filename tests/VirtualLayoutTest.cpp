@@ -128,7 +128,7 @@ TEST_F(VirtualLayout, OperationsStandInDeclaredOrderWithNoGaps) {
 
 // Against a plain QELCommand: the five overrides, and only they, differ.
 TEST_F(VirtualLayout, TheCommandOverridesExactlyTheFiveOperations) {
-  QELBaseUnknown* command = CreateCommand();
+  standin::HostObject* command = CreateCommand();
   ASSERT_NE(command, nullptr);
   void* const* commandTable = *reinterpret_cast<void* const* const*>(command);
   void* const* baseTable = *reinterpret_cast<void* const* const*>(selectCommand);
@@ -137,6 +137,11 @@ TEST_F(VirtualLayout, TheCommandOverridesExactlyTheFiveOperations) {
     EXPECT_EQ(differs, slot.overridden) << slot.name;
   }
   EndCommand(command);
+}
+
+// The size the creation asks for is the class's own, as this ABI lays it out.
+TEST_F(VirtualLayout, TheInstanceSizeIsTheClasssSize) {
+  EXPECT_EQ(InstanceSize(), sizeof(QELPrtTRCrossHighlightCmd));
 }
 
 }  // namespace

@@ -350,8 +350,7 @@ void ReferenceModel::HighlightAssociated(Command& command, const std::string& el
   const std::string set = "associates(" + element + ")#" + std::to_string(++setsMade_[element]);
   const char* const answered =
       faults_.IsActive(FaultKind::PositiveQuery, element) ? "S_FALSE, " : "S_OK, ";
-  lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " + answered +
-                  set);
+  lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " + answered + set);
   const std::vector<std::string> associates = Answer(element);
   lines.push_back(set + ".GetSize() -> " + std::to_string(associates.size()));
   for (std::size_t position = 0; position < associates.size(); ++position) {

@@ -29,6 +29,7 @@ State* Made(std::unique_ptr<State> state, QelObjectKind kind, const std::string&
 }
 
 // The same for an object whose state is its kind alone.
-HostObject* MadeWithoutState(QelObjectKind kind, const std::string& label, const char* name = nullptr);
+HostObject* MadeWithoutState(QelObjectKind kind, const std::string& label,
+                             const char* name = nullptr);
 
 }  // namespace standin

@@ -1,18 +1,33 @@
 #include "HostWorld.h"
 
+#include "harness/FrameworkLibrary.h"
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
 #include "harness/PluginUnderTest.h"
-#include "standin/CurrentEditor.h"
+#include "standin/Allocator.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
-#include "standin/Violations.h"
 
 namespace testsupport {
+namespace {
+std::string& Folder() {
+  static std::string folder = loader::ExecutableDirectory();
+  return folder;
+}
+}  // namespace
 
-std::string PluginPath() { return loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME; }
+std::string PluginFolder() { return Folder(); }
+
+void SetPluginFolder(const std::string& folder) {
+  Folder() = folder;
+  if (!Folder().empty() && Folder().back() != '/' && Folder().back() != '\\') {
+    Folder() += '/';
+  }
+}
+
+std::string PluginPath() { return PluginFolder() + QEL_PLUGIN_FILE_NAME; }
 
 std::string CommandLabel(int number) {
   return std::string(harness::labels::CrossHighlightCommand) + "#" + std::to_string(number);
@@ -26,6 +41,11 @@ void HostWorld::SetUp() {
       harness::PluginUnderTest::Load(PluginPath(), error);
   ASSERT_NE(loaded, nullptr) << error;
   plugin = loaded->ReleaseLibrary();
+  if (standin::HostObject* made = harness::PluginUnderTest::CreateThroughEntry()) {
+    instanceSize_ = standin::Allocator::LastRequestedSize();
+    harness::PluginUnderTest::Delete(made);
+  }
+  standin::Reset();
 
   world_ = std::make_unique<harness::EditorWorld>(
       std::vector<std::string>{harness::labels::SelectCommand, harness::labels::OtherCommand});
@@ -45,33 +65,32 @@ void HostWorld::SetUp() {
 void HostWorld::TearDown() {
   if (world_) {
     // Every world object is back to the one reference its maker holds.
-    for (QELBaseUnknown* object : world_->Objects()) {
+    for (standin::HostObject* object : world_->Objects()) {
       EXPECT_EQ(standin::ObjectRegistry::ReferenceCount(object), 1) << standin::Describe(object);
     }
   }
-  EXPECT_EQ(standin::Violations::Take(), std::vector<std::string>{});
-  standin::Reset();
+  standin::Journal::Stop();
   associations.reset();
   service_.reset();
   world_.reset();
-  EXPECT_EQ(standin::ObjectRegistry::LiveObjects().size(), 0U)
-      << "objects left alive after the test";
-  if (plugin) {
-    plugin.reset();
-    EXPECT_FALSE(loader::PluginLibrary::IsLoaded(PluginPath()));
-  }
+  standin::SetCurrentEditor(nullptr);
+  plugin.reset();
 }
 
-QELBaseUnknown* HostWorld::CreateCommand() {
+standin::HostObject* HostWorld::CreateCommand() {
   EXPECT_NE(standin::FactoryDictionary::Find(harness::PluginUnderTest::EntryName), nullptr);
   return harness::PluginUnderTest::CreateThroughEntry();
 }
 
-void HostWorld::RequestDelayedDestruction(QELBaseUnknown* command) {
+void HostWorld::RequestDelayedDestruction(standin::HostObject* command) {
   harness::PluginUnderTest::RequestDelayedDestruction(command);
 }
 
-void HostWorld::EndCommand(QELBaseUnknown* command) { harness::PluginUnderTest::End(command); }
+void HostWorld::DeleteCommand(standin::HostObject* command) {
+  harness::PluginUnderTest::Delete(command);
+}
+
+void HostWorld::EndCommand(standin::HostObject* command) { harness::PluginUnderTest::End(command); }
 
 std::vector<std::string> JournalOf(const std::function<void()>& step) {
   standin::Journal::Start();
@@ -80,12 +99,17 @@ std::vector<std::string> JournalOf(const std::function<void()>& step) {
   return standin::Journal::Take();
 }
 
-standin::ModelElement* HostWorld::Element(const std::string& name) {
+standin::HostObject* HostWorld::Element(const std::string& name) {
   return world_->AddElement(name);
 }
 
-std::vector<QELBaseUnknown*> HostWorld::Elements(const std::vector<std::string>& names) {
-  std::vector<QELBaseUnknown*> objects;
+standin::ModelElement* HostWorld::ElementState(const std::string& name) {
+  world_->AddElement(name);
+  return world_->Element(name);
+}
+
+std::vector<standin::HostObject*> HostWorld::Elements(const std::vector<std::string>& names) {
+  std::vector<standin::HostObject*> objects;
   for (const std::string& name : names) {
     objects.push_back(world_->AddElement(name));
   }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "QELCommand.h"
 #include "harness/AssociationService.h"
 #include "harness/EditorWorld.h"
 #include "loader/PluginLibrary.h"
@@ -19,12 +18,18 @@
 #include "standin/CommandSelector.h"
 #include "standin/Editor.h"
 #include "standin/HighlightSet.h"
+#include "standin/HostObject.h"
 #include "standin/ModelElement.h"
 #include "standin/SelectionSet.h"
 
 namespace testsupport {
 
-// The plug-in file, next to the test executable.
+// The folder the plug-in under test, the framework and the probe are in:
+// by default the test program's own, else the one given with
+// --plugin-folder, for a plug-in of another build.
+std::string PluginFolder();
+void SetPluginFolder(const std::string& folder);
+// The plug-in file in that folder.
 std::string PluginPath();
 
 // The label the stand-in gives the n-th cross-highlight command of a test.
@@ -39,14 +44,19 @@ class HostWorld : public ::testing::Test {
   void TearDown() override;
 
   // Through the factory-dictionary entry, as the host does.
-  QELBaseUnknown* CreateCommand();
+  standin::HostObject* CreateCommand();
+  // What a creation asks the allocator for, learnt from one made and deleted
+  // before the test.
+  std::size_t InstanceSize() const { return instanceSize_; }
   // As the host ends a command: RequestDelayedDestruction, then deletion.
-  static void EndCommand(QELBaseUnknown* command);
-  static void RequestDelayedDestruction(QELBaseUnknown* command);
+  static void EndCommand(standin::HostObject* command);
+  static void RequestDelayedDestruction(standin::HostObject* command);
+  static void DeleteCommand(standin::HostObject* command);
 
   // The model element of that name, made on first use.
-  standin::ModelElement* Element(const std::string& name);
-  std::vector<QELBaseUnknown*> Elements(const std::vector<std::string>& names);
+  standin::HostObject* Element(const std::string& name);
+  standin::ModelElement* ElementState(const std::string& name);
+  std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names);
   // The associates the service gives for `name`; "null" stands for a null entry.
   void Associate(const std::string& name, const std::vector<std::string>& associates);
   // "name xcount" for each highlighted object, in the order they came in.
@@ -57,12 +67,13 @@ class HostWorld : public ::testing::Test {
   standin::SelectionSet* selection = nullptr;
   standin::HighlightSet* highlight = nullptr;
   standin::CommandSelector* selector = nullptr;
-  QELCommand* selectCommand = nullptr;
-  QELCommand* otherCommand = nullptr;
+  standin::HostObject* selectCommand = nullptr;
+  standin::HostObject* otherCommand = nullptr;
   // What the associative-highlight service answers from.
   std::shared_ptr<standin::AssociationTable> associations;
 
  private:
+  std::size_t instanceSize_ = 0;
   std::unique_ptr<harness::EditorWorld> world_;
   std::unique_ptr<harness::AssociationService> service_;
 };
