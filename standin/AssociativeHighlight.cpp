@@ -18,7 +18,7 @@ AssociativeHighlight* AssociativeHighlight::Make(std::shared_ptr<const Associati
 }  // namespace standin
 
 QelStatus qelcore_service_associated(void* service, void* element, void** set) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const standin::HostCall call;
     const auto* state = standin::StateAs<standin::AssociativeHighlight>(service, QelServiceObject);
     const auto* asked = static_cast<const standin::HostObject*>(element);

@@ -64,7 +64,7 @@ void ComponentRegistry::Reset() {
 
 QelStatus qelcore_instantiate_component(const char* componentName, const void* interfaceId,
                                         void** result) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const standin::HostCall call;
     QelStatus status = E_FAIL;
     if (result != nullptr) {

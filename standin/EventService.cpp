@@ -196,7 +196,7 @@ int qelcore_add_callback(void* subscriber, void* publisher, const char* eventNam
 }
 
 QelStatus qelcore_remove_callback(const void* subscriber, const void* publisher, int handle) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const HostCall call;
     QelStatus status = S_OK;
     if (!standin::Unsubscribe(subscriber, publisher, handle)) {
@@ -214,7 +214,7 @@ QelStatus qelcore_remove_callback(const void* subscriber, const void* publisher,
 
 QelStatus qelcore_remove_callbacks_on(const void* subscriber, const void* publisher,
                                       const char* eventName) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const HostCall call;
     const int removed = standin::EraseWhere(
         subscriber, [&](const standin::Subscription& subscription, const void* on) {
@@ -227,7 +227,7 @@ QelStatus qelcore_remove_callbacks_on(const void* subscriber, const void* publis
 }
 
 QelStatus qelcore_remove_subscriber_callbacks(const void* subscriber) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const HostCall call;
     const int removed = standin::EraseWhere(
         subscriber,

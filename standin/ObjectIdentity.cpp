@@ -70,7 +70,7 @@ unsigned long qelcore_release(void* object) {
 }
 
 QelStatus qelcore_query_interface(void* object, const void* interfaceId, void** result) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const HostCall call;
     if (result == nullptr) {
       return E_POINTER;
@@ -90,7 +90,7 @@ QelStatus qelcore_query_interface(void* object, const void* interfaceId, void** 
 }
 
 QelStatus qelcore_query_interface_by_name(void* object, const char* interfaceName, void** result) {
-  return standin::Guarded(E_FAIL, [&] {
+  return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const HostCall call;
     if (result == nullptr) {
       return E_POINTER;

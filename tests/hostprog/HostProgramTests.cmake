@@ -1,0 +1,223 @@
+# The host program's tests, for the build of qelhost and of the plug-in set
+# before this file is included:
+#   qel_hostprog_prefix     the tests' names begin with it, "hostprog." say
+#   qel_hostprog_program    the program to run
+#   qel_hostprog_folder     the folder of the plug-in, the framework and the fixture plug-ins
+#   qel_hostprog_plugin_arguments  given before a run's own arguments unless it names a
+#                           plug-in itself: empty to run the plug-in beside the program
+# Every run goes through CompareRun.cmake, with the cross-compiling emulator
+# (if any) in front of the program, so that the same tests run a Windows build.
+
+set(qel_compare_run ${CMAKE_CURRENT_LIST_DIR}/CompareRun.cmake)
+set(qel_hostprog_actual ${CMAKE_CURRENT_BINARY_DIR}/actual)
+set(qel_module_suffix ${CMAKE_SHARED_MODULE_SUFFIX})
+
+# qel_hostprog_test(NAME [STDOUT file] [STDERR file] [EXIT status]
+#                   [WORKING_DIRECTORY dir] [ARGS argument...])
+# Files are relative to this folder; the program runs in the source tree by default.
+function(qel_hostprog_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 run "" "STDOUT;STDERR;EXIT;WORKING_DIRECTORY" "ARGS")
+  set(expectations "")
+  foreach(stream STDOUT STDERR)
+    if(run_${stream})
+      list(APPEND expectations
+           -DEXPECTED_${stream}=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${run_${stream}})
+    endif()
+  endforeach()
+  if(NOT DEFINED run_EXIT)
+    set(run_EXIT 0)
+  endif()
+  if(NOT run_WORKING_DIRECTORY)
+    set(run_WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endif()
+  set(arguments ${run_ARGS})
+  if(NOT "--plugin" IN_LIST arguments)
+    list(PREPEND arguments ${qel_hostprog_plugin_arguments})
+  endif()
+  add_test(NAME ${qel_hostprog_prefix}${name}
+    COMMAND ${CMAKE_COMMAND} ${expectations} -DEXPECTED_EXIT=${run_EXIT}
+            -DWORKING_DIRECTORY=${run_WORKING_DIRECTORY}
+            -DACTUAL=${qel_hostprog_actual}/${name}
+            -DFRAMEWORK=$<TARGET_FILE_NAME:QELHostFramework>
+            -DINCOMPLETE=QELIncompletePlugin${qel_module_suffix}
+            -DMARKERLESS=QELMarkerlessPlugin${qel_module_suffix}
+            -DCRASHING=${qel_hostprog_folder}/QELCrashingPlugin${qel_module_suffix}
+            -P ${qel_compare_run}
+            -- ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program} ${arguments})
+endfunction()
+
+# Golden transcripts: each scenario next to its expected output, and with
+# --trace where a NAME.trace.expected is given.
+file(GLOB qel_scenarios CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scenarios/*.scenario)
+file(GLOB qel_traces CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scenarios/*.trace.expected)
+foreach(scenario_file ${qel_scenarios})
+  get_filename_component(scenario ${scenario_file} NAME_WE)
+  qel_hostprog_test(golden.${scenario}
+    STDOUT ../../scenarios/${scenario}.expected ARGS scenarios/${scenario}.scenario)
+  if(${PROJECT_SOURCE_DIR}/scenarios/${scenario}.trace.expected IN_LIST qel_traces)
+    qel_hostprog_test(golden.${scenario}.trace
+      STDOUT ../../scenarios/${scenario}.trace.expected
+      ARGS --trace scenarios/${scenario}.scenario)
+  endif()
+endforeach()
+# The built-in default is the file's text, and prints the same.
+qel_hostprog_test(golden.builtin-default STDOUT ../../scenarios/default.expected)
+qel_hostprog_test(print-default STDOUT ../../scenarios/default.scenario ARGS --print-default)
+
+# The end of a run reports each way a plug-in can leave the host worse off.
+qel_hostprog_test(golden.misbehaving-plugin
+  STDOUT misbehaving.expected STDERR misbehaving.stderr EXIT 1
+  ARGS --plugin ${qel_hostprog_folder}/QELMisbehavingPlugin${qel_module_suffix} tests/hostprog/misbehaving.scenario)
+# What that plug-in keeps is lost for good: a leak checker would rightly report it.
+set_tests_properties(${qel_hostprog_prefix}golden.misbehaving-plugin PROPERTIES
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
+# Bad input: one message on standard error, nothing on standard output, exit
+# status 2. A message the operating system's loader words differently on
+# Windows has its own file there, NAME.windows.stderr.
+function(qel_bad_input name)
+  set(expected bad/${name}.stderr)
+  if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/bad/${name}.windows.stderr)
+    set(expected bad/${name}.windows.stderr)
+  endif()
+  qel_hostprog_test(bad.${name} STDERR ${expected} EXIT 2 ${ARGN})
+endfunction()
+
+# A scenario file that is wrong in one way; its message names file, line and column.
+foreach(case
+    unknown-step unknown-element duplicate-element missing-arrow associates-twice invalid-name
+    reserved-name model-after-steps unterminated-quote unknown-escape quote-inside-word
+    control-character missing-argument extra-argument create-argument end-without-command
+    end-not-live not-a-number unknown-fault fault-twice heal-inactive null-entry-position
+    byte-order-mark-inside no-break-space command-number-too-large creation-number-too-large
+    backslash-at-line-end columns-in-characters)
+  qel_bad_input(${case} ARGS tests/hostprog/bad/${case}.scenario)
+endforeach()
+
+# The files at the limits: a line a byte too long, a file a line too large.
+include(${PROJECT_SOURCE_DIR}/tests/hostprog/LimitScenarios.cmake)
+qel_make_limit_scenarios(${CMAKE_CURRENT_BINARY_DIR})
+qel_bad_input(line-too-long WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ARGS long-line.scenario)
+qel_bad_input(file-too-large WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ARGS large-file.scenario)
+
+# Arguments, scenario files that cannot be read, and files that are no plug-in.
+qel_bad_input(unknown-option ARGS --frobnicate)
+qel_bad_input(plugin-without-path ARGS --plugin)
+qel_bad_input(plugin-twice ARGS --plugin a --plugin b)
+qel_bad_input(seed-twice ARGS --validate --seed 1 --seed=2)
+qel_bad_input(flag-with-value ARGS --trace=yes)
+qel_bad_input(steps-out-of-range ARGS --validate --steps 1000000000000)
+qel_bad_input(steps-far-out-of-range ARGS --validate --steps=999999999999999999)
+qel_bad_input(steps-zero ARGS --validate --steps=0)
+qel_bad_input(seed-out-of-range ARGS --validate --seed 18446744073709551616)
+qel_bad_input(print-default-with-file ARGS --print-default scenarios/default.scenario)
+qel_bad_input(two-scenarios ARGS scenarios/default.scenario scenarios/default.scenario)
+qel_bad_input(missing-scenario ARGS tests/hostprog/bad/no-such.scenario)
+qel_bad_input(scenario-is-a-folder ARGS tests/hostprog/bad)
+qel_bad_input(missing-plugin ARGS --plugin no-such-plugin)
+qel_bad_input(plugin-is-a-folder ARGS --plugin tests/hostprog/bad)
+qel_bad_input(text-as-plugin ARGS --plugin tests/hostprog/bad/not-a-plugin.txt)
+qel_bad_input(framework-as-plugin
+  WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin $<TARGET_FILE_NAME:QELHostFramework>)
+qel_bad_input(plugin-without-marker
+  WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin QELMarkerlessPlugin${qel_module_suffix})
+qel_bad_input(plugin-without-entry
+  WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin QELIncompletePlugin${qel_module_suffix})
+# The scenario is read before the plug-in is loaded.
+qel_bad_input(bad-scenario-and-plugin
+  ARGS --plugin no-such-plugin tests/hostprog/bad/unknown-step.scenario)
+# Validation checks the plug-in file as a scenario run does.
+qel_bad_input(validate-text-as-plugin ARGS --validate --plugin tests/hostprog/bad/not-a-plugin.txt)
+
+# Input that is plain text to accept: a byte-order mark at the start, and
+# control bytes and bytes that are not UTF-8, escaped in the transcript.
+qel_hostprog_test(byte-order-mark STDOUT byte-order-mark.expected
+  ARGS tests/hostprog/byte-order-mark.scenario)
+qel_hostprog_test(escaped-transcript STDOUT escaped-transcript.expected
+  ARGS tests/hostprog/escaped-transcript.scenario)
+
+# Files and streams that Windows has no counterpart of under these names:
+# these rows run on Linux only.
+if(NOT WIN32)
+  set(qel_fifo ${CMAKE_CURRENT_BINARY_DIR}/no-writer.fifo)
+  # A FIFO nobody writes to: opening it would block for good.
+  qel_hostprog_test(bad.scenario-is-a-fifo STDERR bad/scenario-is-a-fifo.stderr EXIT 2
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ARGS no-writer.fifo)
+  set_tests_properties(${qel_hostprog_prefix}bad.scenario-is-a-fifo PROPERTIES FIXTURES_REQUIRED qel_fifo)
+  add_test(NAME ${qel_hostprog_prefix}make-fifo COMMAND sh -c "rm -f '${qel_fifo}' && mkfifo '${qel_fifo}'")
+  set_tests_properties(${qel_hostprog_prefix}make-fifo PROPERTIES FIXTURES_SETUP qel_fifo)
+  qel_bad_input(scenario-is-a-device ARGS /dev/zero)
+  qel_bad_input(plugin-is-a-device ARGS --plugin /dev/zero)
+
+  # Output that cannot be written fails the run with exit status 4, whether
+  # the plug-in runs in a child or not: a full disk, and standard output closed.
+  foreach(mode child in-process)
+    set(mode_argument "")
+    if(mode STREQUAL "in-process")
+      set(mode_argument --in-process)
+    endif()
+    foreach(output full-disk closed-stdout)
+      set(redirection "> /dev/full")
+      if(output STREQUAL "closed-stdout")
+        set(redirection ">&-")
+      endif()
+      add_test(NAME ${qel_hostprog_prefix}output.${output}.${mode}
+        COMMAND ${CMAKE_COMMAND} -DEXPECTED_STDERR=${CMAKE_CURRENT_LIST_DIR}/bad/${output}.stderr
+                -DEXPECTED_EXIT=4 -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+                -DACTUAL=${qel_hostprog_actual}/output.${output}.${mode} -P ${qel_compare_run}
+                -- sh -c "exec \"$0\" \"$@\" ${redirection}" ${qel_hostprog_program} ${mode_argument})
+    endforeach()
+  endforeach()
+  # A message that cannot be written: exit status 4, not the 2 of the bad input it reports.
+  add_test(NAME ${qel_hostprog_prefix}output.closed-stderr
+    COMMAND ${CMAKE_COMMAND} -DEXPECTED_EXIT=4 -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DACTUAL=${qel_hostprog_actual}/output.closed-stderr -P ${qel_compare_run}
+            -- sh -c "exec \"$0\" \"$@\" 2>&-" ${qel_hostprog_program} --frobnicate)
+endif()
+
+# Crash isolation: a plug-in that dies while it is loaded, in a creation, in
+# a notification or when its command is ended at the end of the run is
+# reported with the phase, after the transcript up to there, with exit status
+# 3. The Windows loader catches what goes wrong while a DLL is initialized
+# and fails the load instead: bad input there, with the loader's words.
+foreach(phase load creation notification teardown)
+  set(expected crash/${phase}.stderr)
+  set(expected_exit 3)
+  if(WIN32 AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/crash/${phase}.windows.stderr)
+    set(expected crash/${phase}.windows.stderr)
+  endif()
+  if(WIN32 AND phase STREQUAL "load")
+    set(expected_exit 2)
+  endif()
+  qel_hostprog_test(crash.${phase} STDOUT crash/${phase}.expected STDERR ${expected}
+    EXIT ${expected_exit}
+    ARGS --plugin ${qel_hostprog_folder}/QELCrashingPlugin${qel_module_suffix}
+         tests/hostprog/crashing.scenario)
+  # The sanitizers would catch the crash themselves; here the operating system is to.
+  set_tests_properties(${qel_hostprog_prefix}crash.${phase} PROPERTIES ENVIRONMENT
+    "QEL_CRASH_AT=${phase};ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
+endforeach()
+
+# The real plug-in cut short: what a damaged file does to the system's loader.
+set(qel_truncated_plugin
+  ${CMAKE_CURRENT_BINARY_DIR}/QELTruncatedPlugin${qel_module_suffix})
+add_custom_command(OUTPUT ${qel_truncated_plugin}
+  COMMAND sh -c "head -c 8192 \"$0\" > \"$1\"" $<TARGET_FILE:QELPrtTRCrossHighlight>
+          ${qel_truncated_plugin}
+  DEPENDS QELPrtTRCrossHighlight
+  COMMENT "Cutting the plug-in short for the crash-isolation test"
+  VERBATIM)
+add_custom_target(QELTruncatedPlugin ALL DEPENDS ${qel_truncated_plugin})
+set(expected crash/truncated-plugin.stderr)
+set(expected_exit 3)
+if(WIN32)
+  # The Windows loader checks the file's sections and refuses it.
+  set(expected crash/truncated-plugin.windows.stderr)
+  set(expected_exit 2)
+endif()
+qel_hostprog_test(crash.truncated-plugin STDERR ${expected} EXIT ${expected_exit}
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  ARGS --plugin QELTruncatedPlugin${qel_module_suffix})
+set_tests_properties(${qel_hostprog_prefix}crash.truncated-plugin PROPERTIES ENVIRONMENT
+  "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
