@@ -1,15 +1,20 @@
 # The build in the host's C++ ABI, Microsoft's: the plug-in, and the checks on
 # it. Two ways in:
 # - clang-cl and lld-link here (cmake/clang-cl-x86_64.cmake, preset
-#   windows-msvc), without Microsoft's headers and runtime: msvchost/ is then
-#   the framework the plug-in is linked against and the host it runs in under
-#   Wine;
+#   windows-msvc), without Microsoft's headers and runtime. The framework
+#   (framework/), the probe and the fixture plug-ins are built here in the
+#   same ABI; the stand-in, qelhost and the test programs are those of the
+#   MinGW-w64 build in QEL_WINDOWS_DRIVERS_DIR, which run everything built
+#   here under Wine through the stand-in's C interface;
 # - Microsoft's compiler with the host's own SDK (preset windows-msvc-sdk),
 #   which builds the plug-in alone against the SDK's headers and import
 #   libraries.
 
 add_library(qel_warnings INTERFACE)
 target_compile_options(qel_warnings INTERFACE /W4 /WX)
+
+set(QEL_WINDOWS_DRIVERS_DIR "${PROJECT_SOURCE_DIR}/build/windows/bin" CACHE PATH
+    "The bin folder of the MinGW-w64 build (preset windows): qelhost.exe, the test programs and QELHostCore.dll")
 
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   # No run-time type information, exceptions, security cookies or guarded
@@ -18,10 +23,32 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   add_compile_options(/GR- /EHs-c- /GS- /Zc:threadSafeInit- /Zl)
   add_link_options(/NODEFAULTLIB /MANIFEST:NO)
   set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "" FORCE)
-  # The standard headers host/ and a test fixture include, from the compiler's own C headers.
-  include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/msvchost/freestanding)
+  # The standard headers host/ and the fixtures include, from the compiler's own C headers.
+  include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/framework/freestanding)
   add_subdirectory(msvcentry)
-  add_subdirectory(msvchost)
+
+  # The framework in this ABI, on the stand-in of the Windows build. Its
+  # exports are the list the plug-in's import library is made from, so that
+  # it must define each one.
+  include(cmake/CoreImports.cmake)
+  set(QEL_CORE_LIBRARY QELHostCoreImports)
+  add_subdirectory(framework)
+  set(qel_host_exports ${PROJECT_SOURCE_DIR}/framework/QELHostFramework.def)
+  target_link_libraries(QELHostFramework PRIVATE QELDllEntry)
+  target_link_options(QELHostFramework PRIVATE /DEF:${qel_host_exports})
+  set_property(TARGET QELHostFramework APPEND PROPERTY LINK_DEPENDS ${qel_host_exports})
+
+  set(qel_host_import_library ${PROJECT_BINARY_DIR}/lib/host/QELHostFramework.lib)
+  add_custom_command(OUTPUT ${qel_host_import_library}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/lib/host
+    COMMAND ${QEL_DLLTOOL} -m i386:x86-64 -d ${qel_host_exports} -l ${qel_host_import_library}
+    DEPENDS ${qel_host_exports}
+    COMMENT "Import library of the host framework's exports")
+  add_custom_target(QELHostImportLibrary DEPENDS ${qel_host_import_library})
+  add_library(QELHostImports INTERFACE)
+  target_include_directories(QELHostImports INTERFACE ${PROJECT_SOURCE_DIR}/host)
+  target_link_libraries(QELHostImports INTERFACE ${qel_host_import_library})
+  add_dependencies(QELHostImports QELHostImportLibrary)
 else()
   include(cmake/HostSdk.cmake)
 endif()

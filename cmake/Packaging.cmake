@@ -29,11 +29,13 @@ endif()
 # every folder has been read.
 function(qel_install_host_program)
   if(TARGET qelhost)
-    install(TARGETS qelhost RUNTIME DESTINATION bin)
-    set_target_properties(qelhost PROPERTIES INSTALL_RPATH "$ORIGIN")
-  elseif(TARGET qelhost_msvc)
-    # The Microsoft-ABI host program, msvchost/, named as the others are.
-    install(TARGETS qelhost_msvc RUNTIME DESTINATION bin)
+    install(TARGETS qelhost QELHostCore RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
+    set_target_properties(qelhost QELHostCore PROPERTIES INSTALL_RPATH "$ORIGIN")
+  elseif(QEL_WINDOWS_DRIVERS_DIR)
+    # The Windows build's host program and stand-in, on which this build's
+    # framework and plug-in run.
+    install(PROGRAMS ${QEL_WINDOWS_DRIVERS_DIR}/qelhost.exe ${QEL_WINDOWS_DRIVERS_DIR}/QELHostCore.dll
+            DESTINATION bin)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qel_install_host_program)

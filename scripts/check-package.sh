@@ -25,10 +25,10 @@ top=$(basename "$zip" .zip)
 
 if [ "$target" = windows ]; then
   program=qelhost.exe
-  expected=(bin/QELHostFramework.dll bin/QELPrtTRCrossHighlight.dll)
+  expected=(bin/QELHostFramework.dll bin/QELPrtTRCrossHighlight.dll bin/QELHostCore.dll)
 else
   program=qelhost
-  expected=(bin/libQELHostFramework.so bin/QELPrtTRCrossHighlight.so)
+  expected=(bin/libQELHostFramework.so bin/QELPrtTRCrossHighlight.so bin/libQELHostCore.so)
 fi
 if [ -f hostprog/CMakeLists.txt ]; then
   expected+=("bin/$program")

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The long checks: randomized validation against the reference model (fixed
-# seeds and one drawn for this run), valgrind memcheck on the default
-# scenario, and each fuzz harness for a bounded time. Expects the gcc build
-# (and the windows build, when present) that scripts/test.sh makes.
+# seeds and one drawn for this run), on Linux and under Wine on the plug-in
+# in the host's ABI, valgrind memcheck on the default scenario, and each fuzz
+# harness for a bounded time. Expects the gcc build (and the windows and
+# windows-msvc builds, when present) that scripts/test.sh makes.
 #
-#   QEL_VALIDATE_STEPS   steps per Linux validation run (default 200000)
-#   QEL_WINE_STEPS       steps per validation run under Wine (default 20000)
+#   QEL_VALIDATE_STEPS   steps per validation run of the Linux build and of
+#                        the plug-in in the host's ABI (default 200000)
+#   QEL_WINE_STEPS       steps per validation run of the MinGW-w64 build (default 20000)
 #   QEL_FUZZ_SECONDS     seconds per fuzz harness (default 60)
 #   QEL_SEED             the drawn seed, to repeat a run
 set -euo pipefail
@@ -28,6 +30,16 @@ if [ -x build/windows/bin/qelhost.exe ] && command -v wine >/dev/null 2>&1; then
     cmake/wine-emulator.sh "$PWD/build/windows/wineprefix" build/windows/bin/qelhost.exe \
       --validate --seed "$seed" --steps "$wine_steps"
   done
+  msvc_plugin=build/windows-msvc/bin/QELPrtTRCrossHighlight.dll
+  if [ -f "$msvc_plugin" ]; then
+    echo "== validation of the plug-in in the host's ABI, under Wine: $steps steps for each seed of: 2 $drawn"
+    for seed in 2 "$drawn"; do
+      cmake/wine-emulator.sh "$PWD/build/windows-msvc/wineprefix" build/windows/bin/qelhost.exe \
+        --validate --seed "$seed" --steps "$steps" --plugin "$msvc_plugin"
+    done
+  else
+    echo "== validation in the host's ABI: left out, since the windows-msvc stage did not build it"
+  fi
 else
   echo "== validation under Wine: left out, since the windows stage did not build build/windows"
 fi

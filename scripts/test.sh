@@ -3,9 +3,11 @@
 # tests, the tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, the benchmarks' build, clang-tidy over the
 # plug-in's sources, the Linux package, the MinGW-w64 build with its tests
-# under Wine, the plug-in in the host's own C++ ABI (clang-cl) checked and run
-# in the Microsoft-ABI host under Wine and packaged, and the long reliability checks (scripts/reliability.sh: validation,
-# valgrind, fuzzing). Installs what the stages need first (scripts/setup.sh).
+# under Wine, the plug-in in the host's own C++ ABI (clang-cl) with its
+# framework, checked and run through every test of the MinGW-w64 programs
+# under Wine and packaged, and the long reliability checks
+# (scripts/reliability.sh: validation, valgrind, fuzzing). Installs what the
+# stages need first (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -91,8 +93,9 @@ if stage windows "MinGW-w64 build, the test suites under Wine"; then
 fi
 
 # The plug-in for the host: the Microsoft C++ ABI, built with clang-cl and
-# lld-link, checked, run in the Microsoft-ABI host under Wine, and packaged.
-if stage windows-msvc "the host's ABI: build, check, run under Wine and package"; then
+# lld-link with its framework, checked, run under Wine by the MinGW-w64
+# build's programs, and packaged.
+if stage windows-msvc "the host's ABI: build, check, run every test on it under Wine, package"; then
   bash scripts/test-windows-msvc.sh build/windows-msvc
 fi
 

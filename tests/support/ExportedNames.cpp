@@ -183,19 +183,38 @@ std::vector<std::string> PeNames(const Bytes& file, std::string& error) {
   const std::uint64_t directory = image.ToOffset(exportRva);
   std::uint32_t functionCount = 0;
   std::uint32_t nameCount = 0;
+  std::uint32_t functionsRva = 0;
   std::uint32_t namesRva = 0;
+  std::uint32_t ordinalsRva = 0;
   Read(file, directory + 20, functionCount);
   Read(file, directory + 24, nameCount);
+  Read(file, directory + 28, functionsRva);
   Read(file, directory + 32, namesRva);
+  Read(file, directory + 36, ordinalsRva);
+  if (functionCount > file.size() / 4 || nameCount > file.size() / 4) {
+    error = "its export directory counts more entries than the file can hold";
+    return {};
+  }
   std::vector<std::string> names;
+  std::vector<bool> named(functionCount, false);
   for (std::uint32_t index = 0; index < nameCount; ++index) {
     std::uint32_t nameRva = 0;
+    std::uint16_t ordinal = 0;
     Read(file, image.ToOffset(namesRva) + std::uint64_t{index} * 4, nameRva);
+    Read(file, image.ToOffset(ordinalsRva) + std::uint64_t{index} * 2, ordinal);
     names.push_back(ReadString(file, image.ToOffset(nameRva)));
+    if (ordinal < functionCount) {
+      named[ordinal] = true;
+    }
   }
-  // An export by ordinal alone has no name: show it, so that it fails a check.
-  for (std::uint32_t index = nameCount; index < functionCount; ++index) {
-    names.push_back("<ordinal only>");
+  // An export by ordinal alone has no name: show it, so that it fails a
+  // check. A slot of the table without an address exports nothing.
+  for (std::uint32_t index = 0; index < functionCount; ++index) {
+    std::uint32_t address = 0;
+    Read(file, image.ToOffset(functionsRva) + std::uint64_t{index} * 4, address);
+    if (address != 0 && !named[index]) {
+      names.push_back("<ordinal only>");
+    }
   }
   return names;
 }
