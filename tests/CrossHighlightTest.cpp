@@ -410,6 +410,44 @@ std::vector<Passage> Passages() {
             },
             {}},
        }},
+      {"a positive status, S_FALSE, is a success like S_OK",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X"});
+         world.associations->positiveQueries.insert(world.Element("A"));
+         world.AnswerCreationsPositively();
+       },
+       {
+           {{"A"},
+            {
+                "QELFrmEditor::GetCurrentEditor() -> editor",
+                "editor.GetSelector() -> selector",
+                "selector.GetActivatedCommand() -> Select",
+                "Select.GetName() -> \"Select\"",
+                "QELString::operator==(\"Select\", \"Select\") -> 1",
+                "selection.GetSize() -> 1",
+                "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+                "notification#1.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+                "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+                "QELSysDynamicCast(meta(QELCSOChangeNotification), notification#1) -> "
+                "notification#1",
+                "paths#1.Size() -> 0",
+                "selection.GetSize() -> 1",
+                "selection.GetElement(1) -> A",
+                "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                "IID_QELIRUVAssociativeHighlight, &component) -> S_FALSE, QELTerRUVBiDiHighlight#1",
+                "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_FALSE, "
+                "associates(A)#1",
+                "associates(A)#1.GetSize() -> 1",
+                "associates(A)#1.operator[](0) -> X",
+                "highlight.Insert(X)",
+                "X.GetPathElement() -> path(X)",
+                "paths#1.Append(path(X)) -> 1",
+                "highlight.EndInsertions()",
+                "associates(A)#1.Release() -> 0",
+                "QELTerRUVBiDiHighlight#1.Release() -> 0",
+            },
+            {"X x1"}},
+       }},
       {"no highlight set: nothing is inserted or kept",
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});

@@ -59,6 +59,8 @@ class HostWorld : public ::testing::Test {
   std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names);
   // The associates the service gives for `name`; "null" stands for a null entry.
   void Associate(const std::string& name, const std::vector<std::string>& associates);
+  // Component creations that succeed answer S_FALSE from now on.
+  void AnswerCreationsPositively() { service_->AnswerCreationsPositively(true); }
   // "name xcount" for each highlighted object, in the order they came in.
   std::vector<std::string> Highlighted() const;
 
