@@ -23,18 +23,22 @@ fi
 zip=${zips[0]}
 top=$(basename "$zip" .zip)
 
+# Windows: the plug-in for the host in a folder of its own, the test host
+# apart, and the note at the top; Linux: everything side by side in bin/.
 if [ "$target" = windows ]; then
-  program=qelhost.exe
-  expected=(bin/QELHostFramework.dll bin/QELPrtTRCrossHighlight.dll bin/QELHostCore.dll)
+  program=test-host/qelhost.exe
+  plugin=plugin/QELPrtTRCrossHighlight.dll
+  expected=(README.txt "$plugin" plugin/QELPrtTRCrossHighlight.pdb
+            test-host/QELHostFramework.dll test-host/QELHostCore.dll "$program")
+  scenarios=test-host/scenarios
 else
-  program=qelhost
-  expected=(bin/libQELHostFramework.so bin/QELPrtTRCrossHighlight.so bin/libQELHostCore.so)
-fi
-if [ -f hostprog/CMakeLists.txt ]; then
-  expected+=("bin/$program")
+  program=bin/qelhost
+  plugin=bin/QELPrtTRCrossHighlight.so
+  expected=(bin/libQELHostFramework.so "$plugin" bin/libQELHostCore.so "$program")
+  scenarios=scenarios
 fi
 for scenario in scenarios/*.scenario; do
-  [ -f "$scenario" ] && expected+=("$scenario")
+  [ -f "$scenario" ] && expected+=("$scenarios/$(basename "$scenario")")
 done
 
 listing=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
@@ -47,15 +51,28 @@ fi
 echo "$(basename "$zip"):"
 echo "$listing" | sed 's/^/  /'
 
-if [ ! -f hostprog/CMakeLists.txt ]; then
-  exit 0
-fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
-packed="$unpacked/$top/bin/$program"
+
+# The note says which file goes into the host, which must never go there, and
+# how the DLL was built and against what.
 if [ "$target" = windows ]; then
-  run=(sh cmake/wine-emulator.sh "$build/wineprefix" "$packed")
+  note="$unpacked/$top/README.txt"
+  for said in 'plugin\QELPrtTRCrossHighlight.dll' 'plugin\QELPrtTRCrossHighlight.pdb' \
+              'test-host\QELHostFramework.dll' 'must never be copied into the host' \
+              "C++ ABI:     Microsoft's" 'Compiler:    clang-cl' 'from QELHostFramework.dll alone' \
+              'windows-msvc-sdk'; do
+    if ! grep -qF "$said" "$note"; then
+      echo "check-package: the note README.txt does not say \"$said\"" >&2
+      exit 1
+    fi
+  done
+fi
+
+packed="$unpacked/$top/$program"
+if [ "$target" = windows ]; then
+  run=(sh cmake/wine-emulator.sh "$build/wineprefix" "$packed" --plugin "$unpacked/$top/$plugin")
 else
   run=("$packed")
 fi
@@ -64,4 +81,4 @@ if ! "${run[@]}" >"$unpacked/transcript" 2>&1; then
   cat "$unpacked/transcript" >&2
   exit 1
 fi
-echo "the packed $program runs its default scenario on its own"
+echo "the packed $program runs the packed plug-in on its default scenario, on its own"
