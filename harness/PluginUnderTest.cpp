@@ -26,10 +26,14 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
                                                        std::string& error) {
+  const std::string loaderPath = LoaderPath(path);
+  // A plug-in still loaded from before, as it stays once its entry stands,
+  // runs no initialisation now: the entry it made then must still be there.
+  const bool resident = loader::PluginLibrary::IsLoaded(loaderPath);
   const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
-      loader::PluginLibrary::Load(LoaderPath(path), loaderError);
+      loader::PluginLibrary::Load(loaderPath, loaderError);
   if (!library) {
     error = "cannot load plug-in " + Quoted(path) + ": " + loaderError;
     return nullptr;
@@ -50,12 +54,17 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
     return nullptr;
   }
   void* entry = standin::FactoryDictionary::Find(EntryName);
-  if (entry == nullptr || enteredBefore) {
+  if (resident && entry == nullptr) {
+    error = "plug-in " + Quoted(path) + " is still loaded, but the factory entry " +
+            Quoted(EntryName) + " it made at its first load is gone";
+    return nullptr;
+  }
+  if (!resident && (entry == nullptr || enteredBefore)) {
     error = "plug-in " + Quoted(path) + " made no factory entry " + Quoted(EntryName) +
             " when it was loaded";
     return nullptr;
   }
-  return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library)));
+  return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library), resident));
 }
 
 QELBaseUnknown* PluginUnderTest::CreateThroughEntry() {

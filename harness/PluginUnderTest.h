@@ -30,6 +30,9 @@ class PluginUnderTest {
   static QELBaseUnknown* CreateThroughEntry();
   // The loaded file, for a user that unloads and loads it itself.
   std::unique_ptr<loader::PluginLibrary> ReleaseLibrary() { return std::move(library_); }
+  // Whether the file was still loaded from an earlier load, module-wide
+  // state and all: a plug-in stays loaded once its entry stands.
+  bool WasResident() const { return resident_; }
 
   // As the host ends a command: RequestDelayedDestruction, then deletion.
   static void End(QELBaseUnknown* command);
@@ -37,10 +40,11 @@ class PluginUnderTest {
   static void Delete(QELBaseUnknown* command) { delete command; }
 
  private:
-  explicit PluginUnderTest(std::unique_ptr<loader::PluginLibrary> library)
-      : library_(std::move(library)) {}
+  PluginUnderTest(std::unique_ptr<loader::PluginLibrary> library, bool resident)
+      : library_(std::move(library)), resident_(resident) {}
 
   std::unique_ptr<loader::PluginLibrary> library_;
+  bool resident_;
 };
 
 }  // namespace harness

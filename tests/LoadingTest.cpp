@@ -1,21 +1,35 @@
-// Loading the built plug-in file makes its one factory entry; unloading withdraws nothing.
+// Loading the built plug-in file makes its one factory entry; unloading
+// withdraws nothing, and leaves the module loaded, so that the entry still
+// leads to working code. Each test needs a process in which the plug-in was
+// never loaded: CTest runs each in one of its own.
 #include <gtest/gtest.h>
 
+#include "harness/PluginUnderTest.h"
 #include "loader/PluginLibrary.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/StandIn.h"
+#include "standin/Violations.h"
 #include "support/HostWorld.h"
 
 namespace {
 
 using standin::FactoryDictionary;
 
-TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
-  standin::Reset();
-  FactoryDictionary::Clear();
-  ASSERT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
-  EXPECT_TRUE(FactoryDictionary::Entries().empty());
+class Loading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()))
+        << "the plug-in stays loaded once loaded: run this test in a process of its own";
+    standin::Reset();
+    FactoryDictionary::Clear();
+  }
+  void TearDown() override {
+    EXPECT_EQ(standin::Violations::Take(), std::vector<std::string>{});
+    standin::Reset();
+  }
+};
 
+TEST_F(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsItAndTheModule) {
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;
@@ -28,28 +42,45 @@ TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
   EXPECT_EQ(FactoryDictionary::EntriesMade(), 1);
 
   plugin.reset();
-  EXPECT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
-  EXPECT_EQ(FactoryDictionary::Entries().size(), 1U);
+  EXPECT_TRUE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
+  EXPECT_EQ(FactoryDictionary::Entries(), expected);
   EXPECT_EQ(FactoryDictionary::EntriesMade(), 1);
-  standin::Reset();
 }
 
-TEST(Loading, EachLoadRunsTheRegistrationAgain) {
-  standin::Reset();
-  FactoryDictionary::Clear();
+// What a host does that unloads the module and later wants the command: the
+// entry must still lead to the module's code.
+TEST_F(Loading, ACommandMadeByNameAfterTheUnloadWorks) {
+  std::string error;
+  auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
+  ASSERT_NE(plugin, nullptr) << error;
+  plugin.reset();
+
+  QELBaseUnknown* command = harness::PluginUnderTest::CreateThroughEntry();
+  ASSERT_NE(command, nullptr);
+  EXPECT_NE(command->IsAKindOf("QELPrtTRCrossHighlightCmd"), 0);
+  EXPECT_STREQ(static_cast<QELCommand*>(command)->GetName().CastToCharPtr(),
+               "QELPrtTRCrossHighlightCmd");
+  harness::PluginUnderTest::End(command);
+}
+
+// The module is loaded once: a later load finds it loaded, runs no
+// registration again, and the first entry stands.
+TEST_F(Loading, ALaterLoadRunsNoRegistrationAgain) {
+  void* entry = nullptr;
   for (int load = 1; load <= 2; ++load) {
     std::string error;
-    auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
-    ASSERT_NE(plugin, nullptr) << error;
-    EXPECT_EQ(FactoryDictionary::EntriesMade(), load);
-    EXPECT_EQ(FactoryDictionary::Find("QELPrtTRCrossHighlightCmd"),
-              plugin->Symbol("fctCreateQELPrtTRCrossHighlightCmd"));
+    auto plugin = harness::PluginUnderTest::Load(testsupport::PluginPath(), error);
+    ASSERT_NE(plugin, nullptr) << "load " << load << ": " << error;
+    EXPECT_EQ(plugin->WasResident(), load > 1);
+    EXPECT_EQ(FactoryDictionary::EntriesMade(), 1);
+    if (load == 1) {
+      entry = FactoryDictionary::Find(harness::PluginUnderTest::EntryName);
+    }
+    EXPECT_EQ(FactoryDictionary::Find(harness::PluginUnderTest::EntryName), entry);
   }
-  standin::Reset();
 }
 
-TEST(Loading, TheMarkerAnswersOneAndCallsNothing) {
-  standin::Reset();
+TEST_F(Loading, TheMarkerAnswersOneAndCallsNothing) {
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;
@@ -61,7 +92,6 @@ TEST(Loading, TheMarkerAnswersOneAndCallsNothing) {
     EXPECT_EQ(marker(), 1);
   });
   EXPECT_EQ(journal, std::vector<std::string>{});
-  standin::Reset();
 }
 
 }  // namespace

@@ -20,11 +20,16 @@ std::string CommandLabel(int number) {
 
 void HostWorld::SetUp() {
   standin::Reset();
-  standin::FactoryDictionary::Clear();
+  // The plug-in stays loaded once loaded, and keeps the entry it made then:
+  // only a first load in this process makes one.
+  if (!loader::PluginLibrary::IsLoaded(PluginPath())) {
+    standin::FactoryDictionary::Clear();
+  }
   std::string error;
   std::unique_ptr<harness::PluginUnderTest> loaded =
       harness::PluginUnderTest::Load(PluginPath(), error);
   ASSERT_NE(loaded, nullptr) << error;
+  firstLoad = !loaded->WasResident();
   plugin = loaded->ReleaseLibrary();
 
   world_ = std::make_unique<harness::EditorWorld>(
@@ -57,8 +62,9 @@ void HostWorld::TearDown() {
   EXPECT_EQ(standin::ObjectRegistry::LiveObjects().size(), 0U)
       << "objects left alive after the test";
   if (plugin) {
+    // Unloading leaves it loaded: its factory entry still stands.
     plugin.reset();
-    EXPECT_FALSE(loader::PluginLibrary::IsLoaded(PluginPath()));
+    EXPECT_TRUE(loader::PluginLibrary::IsLoaded(PluginPath()));
   }
 }
 
