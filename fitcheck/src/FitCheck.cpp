@@ -159,8 +159,10 @@ bool Check::Find(const std::string& library, std::optional<Provider>& provider,
     }
     const std::string folder = files == &hostFiles_ ? request_.hostFolder : request_.systemFolder;
     Provider candidate{where, {}};
-    if (!ReadPe(found->second, (fs::u8path(folder) / found->second.filename()).u8string(),
-                candidate.file, error)) {
+    // Named as the folder was given, with "/", which both systems read.
+    const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    const std::string shown = folder + (separated ? "" : "/") + found->second.filename().u8string();
+    if (!ReadPe(found->second, shown, candidate.file, error)) {
       return false;
     }
     provider = std::move(candidate);
