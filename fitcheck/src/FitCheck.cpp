@@ -292,7 +292,8 @@ FitStatus Check::Run(std::string& error) {
   for (Outcome& outcome : outcomes) {
     const PeDependency& dependency = *outcome.dependency;
     const std::string delay = dependency.delayLoaded ? ", delay-loaded" : "";
-    const std::string count = std::to_string(dependency.imports.size()) + " imports";
+    const std::string count = std::to_string(dependency.imports.size()) +
+                              (dependency.imports.size() == 1 ? " import" : " imports");
     imports += dependency.imports.size();
     if (outcome.apiSet) {
       report_ << "  " << dependency.library << delay << ": " << count
