@@ -29,7 +29,7 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
   const std::string loaderPath = LoaderPath(path);
   // A plug-in still loaded from before, as it stays once its entry stands,
   // runs no initialisation now: the entry it made then must still be there.
-  const bool resident = loader::PluginLibrary::IsLoaded(loaderPath);
+  const bool resident = IsLoaded(path);
   const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
@@ -65,6 +65,10 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
     return nullptr;
   }
   return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library), resident));
+}
+
+bool PluginUnderTest::IsLoaded(const std::string& path) {
+  return loader::PluginLibrary::IsLoaded(LoaderPath(path));
 }
 
 QELBaseUnknown* PluginUnderTest::CreateThroughEntry() {

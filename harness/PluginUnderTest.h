@@ -22,6 +22,9 @@ class PluginUnderTest {
   // Null, with what is wrong in `error`, when the file is not a plug-in that
   // this host can use. A bare file name means the file in the current folder.
   static std::unique_ptr<PluginUnderTest> Load(const std::string& path, std::string& error);
+  // Whether the file at `path`, read as Load reads it, is loaded now: once
+  // loaded, a plug-in stays so, with the factory entry it made then.
+  static bool IsLoaded(const std::string& path);
 
   // Through the factory-dictionary entry, as the host does; null when the
   // creation gives nothing.

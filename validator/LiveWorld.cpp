@@ -17,7 +17,7 @@ LiveWorld::LiveWorld(const harness::Model& model, const std::string& pluginPath,
                      std::string& error) {
   standin::Reset();
   // A plug-in that stays loaded keeps the entry it made at its first load.
-  if (!loader::PluginLibrary::IsLoaded(pluginPath)) {
+  if (!harness::PluginUnderTest::IsLoaded(pluginPath)) {
     standin::FactoryDictionary::Clear();
   }
   plugin_ = harness::PluginUnderTest::Load(pluginPath, error);

@@ -22,7 +22,7 @@ void HostWorld::SetUp() {
   standin::Reset();
   // The plug-in stays loaded once loaded, and keeps the entry it made then:
   // only a first load in this process makes one.
-  if (!loader::PluginLibrary::IsLoaded(PluginPath())) {
+  if (!harness::PluginUnderTest::IsLoaded(PluginPath())) {
     standin::FactoryDictionary::Clear();
   }
   std::string error;
