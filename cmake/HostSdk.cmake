@@ -6,7 +6,8 @@
 #   QEL_HOST_SDK_LIBRARIES    its import libraries; by default every .lib in
 #                             QEL_HOST_SDK_DIR/lib
 # The plug-in's sources are built as they are, against these instead of host/,
-# and linked with Microsoft's runtime, which then gives the DLL its entry point.
+# and linked with Microsoft's runtime, which then gives the DLL its entry point
+# and calls the DllMain of winentry/ that pins the module.
 set(QEL_HOST_SDK_DIR "" CACHE PATH "Folder of the host's SDK: headers and import libraries")
 if(NOT QEL_HOST_SDK_DIR OR NOT IS_DIRECTORY "${QEL_HOST_SDK_DIR}")
   message(FATAL_ERROR "The windows-msvc-sdk build needs the host's SDK: set QEL_HOST_SDK_DIR "

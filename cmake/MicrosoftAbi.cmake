@@ -15,12 +15,15 @@ target_compile_options(qel_warnings INTERFACE /W4 /WX)
 
 set(QEL_WINDOWS_DRIVERS_DIR "${PROJECT_SOURCE_DIR}/build/windows/bin" CACHE PATH
     "The bin folder of the MinGW-w64 build (preset windows): qelhost.exe, the test programs and QELHostCore.dll")
+set(QEL_WINDOWS_FIT_PROGRAM "${PROJECT_SOURCE_DIR}/build/fitcheck-windows/bin/qelfit.exe" CACHE FILEPATH
+    "The fit check for Windows (fitcheck/, preset windows), which the package carries")
 
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
-  # No run-time type information, exceptions, security cookies or guarded
-  # statics: each would need Microsoft's runtime. /Zl leaves its library
+  # No run-time type information, exceptions or guarded statics: each would
+  # need Microsoft's runtime. Stack cookies (/GS) are checked against the
+  # start-up code's own cookie (msvcentry/). /Zl leaves the runtime's library
   # names out of the objects.
-  add_compile_options(/GR- /EHs-c- /GS- /Zc:threadSafeInit- /Zl)
+  add_compile_options(/GR- /EHs-c- /GS /Zc:threadSafeInit- /Zl)
   add_link_options(/NODEFAULTLIB /MANIFEST:NO)
   set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "" FORCE)
   # The standard headers host/ and the fixtures include, from the compiler's own C headers.
@@ -58,6 +61,10 @@ add_subdirectory(module)
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   target_link_libraries(QELPrtTRCrossHighlight PRIVATE QELDllEntry)
 endif()
+# Its debug information in a PDB beside it, which the DLL names without the
+# build's folder, so that a debugger finds it wherever the two are copied.
+target_compile_options(QELPrtTRCrossHighlight PRIVATE /Zi)
+target_link_options(QELPrtTRCrossHighlight PRIVATE /DEBUG /PDBALTPATH:%_PDB%)
 
 if(QEL_BUILD_TESTS)
   enable_testing()

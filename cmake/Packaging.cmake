@@ -2,8 +2,8 @@
 #
 # Windows (the build in the host's ABI, preset windows-msvc): the plug-in
 # alone in plugin/, with its PDB, apart from the test host in test-host/ (the
-# host program, the stand-in and its framework, the example scenarios), and a
-# note at the top that says which is which.
+# host program, the stand-in and its framework, the example scenarios), the
+# fit check in fit-check/, and a note at the top that says which is which.
 # Linux: the host program, the stand-in, the framework and the plug-in side by
 # side in bin/, as the program loads them, and the scenarios in scenarios/.
 
@@ -69,6 +69,7 @@ function(qel_install_host_program)
     # framework and plug-in run.
     install(PROGRAMS ${QEL_WINDOWS_DRIVERS_DIR}/qelhost.exe ${QEL_WINDOWS_DRIVERS_DIR}/QELHostCore.dll
             DESTINATION ${qel_host_destination})
+    install(PROGRAMS ${QEL_WINDOWS_FIT_PROGRAM} DESTINATION fit-check)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qel_install_host_program)

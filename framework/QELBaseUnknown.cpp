@@ -39,23 +39,22 @@ HRESULT QELBaseUnknown::GetTypeInfoCount(unsigned int* count) {
   return S_OK;
 }
 
-HRESULT QELBaseUnknown::GetTypeInfo(unsigned int /*index*/, unsigned long /*locale*/,
-                                    void** typeInfo) {
+HRESULT QELBaseUnknown::GetTypeInfo(unsigned int /*index*/, LCID /*locale*/, ITypeInfo** typeInfo) {
   if (typeInfo != nullptr) {
     *typeInfo = nullptr;
   }
   return E_NOTIMPL;
 }
 
-HRESULT QELBaseUnknown::GetIDsOfNames(const GUID& /*interfaceId*/, char** /*names*/,
-                                      unsigned int /*count*/, unsigned long /*locale*/,
-                                      long* /*dispatchIds*/) {
+HRESULT QELBaseUnknown::GetIDsOfNames(const GUID& /*interfaceId*/, OLECHAR** /*names*/,
+                                      unsigned int /*count*/, LCID /*locale*/,
+                                      DISPID* /*dispatchIds*/) {
   return E_NOTIMPL;
 }
 
-HRESULT QELBaseUnknown::Invoke(long /*dispatchId*/, const GUID& /*interfaceId*/,
-                               unsigned long /*locale*/, unsigned short /*flags*/,
-                               void* /*parameters*/, void* /*result*/, void* /*exceptionInfo*/,
+HRESULT QELBaseUnknown::Invoke(DISPID /*dispatchId*/, const GUID& /*interfaceId*/, LCID /*locale*/,
+                               unsigned short /*flags*/, DISPPARAMS* /*parameters*/,
+                               VARIANT* /*result*/, EXCEPINFO* /*exceptionInfo*/,
                                unsigned int* /*argumentError*/) {
   return E_NOTIMPL;
 }

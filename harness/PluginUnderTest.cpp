@@ -40,6 +40,9 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
   if (!AttachFrameworkFor(loaderPath, error)) {
     return nullptr;
   }
+  // A plug-in still loaded from before, as it stays once its entry stands,
+  // runs no initialisation now: the entry it made then must still be there.
+  const bool resident = IsLoaded(path);
   const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
@@ -70,12 +73,21 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
     return nullptr;
   }
   void* entry = standin::FactoryDictionary::Find(EntryName);
-  if (entry == nullptr || enteredBefore) {
+  if (resident && entry == nullptr) {
+    error = "plug-in " + Quoted(path) + " is still loaded, but the factory entry " +
+            Quoted(EntryName) + " it made at its first load is gone";
+    return nullptr;
+  }
+  if (!resident && (entry == nullptr || enteredBefore)) {
     error = "plug-in " + Quoted(path) + " made no factory entry " + Quoted(EntryName) +
             " when it was loaded";
     return nullptr;
   }
-  return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library)));
+  return std::unique_ptr<PluginUnderTest>(new PluginUnderTest(std::move(library), resident));
+}
+
+bool PluginUnderTest::IsLoaded(const std::string& path) {
+  return loader::PluginLibrary::IsLoaded(LoaderPath(path));
 }
 
 standin::HostObject* PluginUnderTest::CreateThroughEntry() {

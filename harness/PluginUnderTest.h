@@ -24,6 +24,9 @@ class PluginUnderTest {
   // Null, with what is wrong in `error`, when the file is not a plug-in that
   // this host can use. A bare file name means the file in the current folder.
   static std::unique_ptr<PluginUnderTest> Load(const std::string& path, std::string& error);
+  // Whether the file at `path`, read as Load reads it, is loaded now: once
+  // loaded, a plug-in stays so, with the factory entry it made then.
+  static bool IsLoaded(const std::string& path);
 
   // Through the factory-dictionary entry, as the host does; null when the
   // creation gives nothing.
@@ -32,6 +35,9 @@ class PluginUnderTest {
   static standin::HostObject* CreateThroughEntry();
   // The loaded file, for a user that unloads and loads it itself.
   std::unique_ptr<loader::PluginLibrary> ReleaseLibrary() { return std::move(library_); }
+  // Whether the file was still loaded from an earlier load, module-wide
+  // state and all: a plug-in stays loaded once its entry stands.
+  bool WasResident() const { return resident_; }
 
   // As the host ends a command: RequestDelayedDestruction, then deletion.
   static void End(standin::HostObject* command);
@@ -39,10 +45,11 @@ class PluginUnderTest {
   static void Delete(standin::HostObject* command);
 
  private:
-  explicit PluginUnderTest(std::unique_ptr<loader::PluginLibrary> library)
-      : library_(std::move(library)) {}
+  PluginUnderTest(std::unique_ptr<loader::PluginLibrary> library, bool resident)
+      : library_(std::move(library)), resident_(resident) {}
 
   std::unique_ptr<loader::PluginLibrary> library_;
+  bool resident_;
 };
 
 }  // namespace harness

@@ -34,11 +34,11 @@ class QEL_HOST_API QELBaseUnknown : public QELIDispatch {
   unsigned long AddRef() override;
   unsigned long Release() override;
   HRESULT GetTypeInfoCount(unsigned int* count) override;
-  HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** typeInfo) override;
-  HRESULT GetIDsOfNames(const GUID& interfaceId, char** names, unsigned int count,
-                        unsigned long locale, long* dispatchIds) override;
-  HRESULT Invoke(long dispatchId, const GUID& interfaceId, unsigned long locale,
-                 unsigned short flags, void* parameters, void* result, void* exceptionInfo,
+  HRESULT GetTypeInfo(unsigned int index, LCID locale, ITypeInfo** typeInfo) override;
+  HRESULT GetIDsOfNames(const GUID& interfaceId, OLECHAR** names, unsigned int count, LCID locale,
+                        DISPID* dispatchIds) override;
+  HRESULT Invoke(DISPID dispatchId, const GUID& interfaceId, LCID locale, unsigned short flags,
+                 DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exceptionInfo,
                  unsigned int* argumentError) override;
 
   // Not an overload of the platform's QueryInterface: a slot of its own, after Invoke.

@@ -2,6 +2,7 @@
 // host object's table.
 #pragma once
 
+#include "QELDispatchTypes.h"
 #include "QELGuid.h"
 #include "QELHresult.h"
 #include "QELIUnknown.h"
@@ -9,12 +10,12 @@
 class QELIDispatch : public QELIUnknown {
  public:
   virtual HRESULT GetTypeInfoCount(unsigned int* count) = 0;
-  virtual HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** typeInfo) = 0;
-  virtual HRESULT GetIDsOfNames(const GUID& interfaceId, char** names, unsigned int count,
-                                unsigned long locale, long* dispatchIds) = 0;
-  virtual HRESULT Invoke(long dispatchId, const GUID& interfaceId, unsigned long locale,
-                         unsigned short flags, void* parameters, void* result, void* exceptionInfo,
-                         unsigned int* argumentError) = 0;
+  virtual HRESULT GetTypeInfo(unsigned int index, LCID locale, ITypeInfo** typeInfo) = 0;
+  virtual HRESULT GetIDsOfNames(const GUID& interfaceId, OLECHAR** names, unsigned int count,
+                                LCID locale, DISPID* dispatchIds) = 0;
+  virtual HRESULT Invoke(DISPID dispatchId, const GUID& interfaceId, LCID locale,
+                         unsigned short flags, DISPPARAMS* parameters, VARIANT* result,
+                         EXCEPINFO* exceptionInfo, unsigned int* argumentError) = 0;
 
  protected:
   ~QELIDispatch() = default;

@@ -1,5 +1,5 @@
 // The few functions of the system's kernel32.dll that code built without
-// Microsoft's runtime uses, declared with their documented signatures: there
+// Microsoft's runtime calls, declared with their documented signatures: there
 // are no platform headers for this compiler here. They link against
 // MinGW-w64's import library.
 #pragma once
@@ -7,9 +7,24 @@
 #include <stddef.h>
 
 extern "C" {
+__declspec(dllimport) int __stdcall GetModuleHandleExW(unsigned long flags, const wchar_t* name,
+                                                       void** module);
+__declspec(dllimport) unsigned long __stdcall GetCurrentProcessId();
+__declspec(dllimport) unsigned long __stdcall GetCurrentThreadId();
+__declspec(dllimport) unsigned long long __stdcall GetTickCount64();
+__declspec(dllimport) int __stdcall QueryPerformanceCounter(long long* count);
+__declspec(dllimport) void __stdcall GetSystemTimeAsFileTime(unsigned long long* time);
+
+// For the test fixtures.
 __declspec(dllimport) void* __stdcall GetProcessHeap();
 __declspec(dllimport) void* __stdcall HeapAlloc(void* heap, unsigned long flags, size_t bytes);
 __declspec(dllimport) int __stdcall HeapFree(void* heap, unsigned long flags, void* memory);
 __declspec(dllimport) unsigned long __stdcall GetEnvironmentVariableA(const char* name, char* value,
                                                                       unsigned long size);
 }
+
+namespace kernel32 {
+// GetModuleHandleExW: never unload the module; the name is an address inside it.
+const unsigned long ModuleHandlePin = 0x1;
+const unsigned long ModuleHandleFromAddress = 0x4;
+}  // namespace kernel32

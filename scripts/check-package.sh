@@ -29,7 +29,8 @@ if [ "$target" = windows ]; then
   program=test-host/qelhost.exe
   plugin=plugin/QELPrtTRCrossHighlight.dll
   expected=(README.txt "$plugin" plugin/QELPrtTRCrossHighlight.pdb
-            test-host/QELHostFramework.dll test-host/QELHostCore.dll "$program")
+            test-host/QELHostFramework.dll test-host/QELHostCore.dll "$program"
+            fit-check/qelfit.exe)
   scenarios=test-host/scenarios
 else
   program=bin/qelhost
@@ -61,8 +62,8 @@ if [ "$target" = windows ]; then
   note="$unpacked/$top/README.txt"
   for said in 'plugin\QELPrtTRCrossHighlight.dll' 'plugin\QELPrtTRCrossHighlight.pdb' \
               'test-host\QELHostFramework.dll' 'must never be copied into the host' \
-              "C++ ABI:     Microsoft's" 'Compiler:    clang-cl' 'from QELHostFramework.dll alone' \
-              'windows-msvc-sdk'; do
+              "C++ ABI:     Microsoft's" 'Compiler:    clang-cl' 'host operations, Microsoft-decorated, from QELHostFramework.dll' \
+              'windows-msvc-sdk' 'fit-check\qelfit.exe'; do
     if ! grep -qF "$said" "$note"; then
       echo "check-package: the note README.txt does not say \"$said\"" >&2
       exit 1
@@ -82,3 +83,14 @@ if ! "${run[@]}" >"$unpacked/transcript" 2>&1; then
   exit 1
 fi
 echo "the packed $program runs the packed plug-in on its default scenario, on its own"
+
+# The packed fit check passes the packed plug-in on the packed test host.
+if [ "$target" = windows ]; then
+  if ! sh cmake/wine-emulator.sh "$build/wineprefix" "$unpacked/$top/fit-check/qelfit.exe" \
+      "$unpacked/$top/test-host" "$unpacked/$top/$plugin" >"$unpacked/fit" 2>&1; then
+    echo "check-package: the packed fit check does not pass the packed plug-in on the test host:" >&2
+    cat "$unpacked/fit" >&2
+    exit 1
+  fi
+  echo "the packed fit check passes the packed plug-in on the packed test host"
+fi

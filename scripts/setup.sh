@@ -14,8 +14,9 @@ declare -A packages=(
   [linux]="cmake ninja-build g++ clang clang-format clang-tidy googletest git ca-certificates"
   # MinGW-w64's g++ builds the DLLs that run the test suites under Wine;
   # clang-cl, lld-link and the LLVM tools build and check the plug-in in the
-  # host's own C++ ABI, with MinGW-w64's import libraries.
-  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14"
+  # host's own C++ ABI, with MinGW-w64's import libraries; LLVM's demangler
+  # library undecorates names in the fit check's Linux build.
+  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev"
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"
   # Google Benchmark, callgrind's instruction counts, and /usr/bin/time for peak memory.

@@ -5,13 +5,14 @@
 # plug-in's sources, the Linux package, the MinGW-w64 build with its tests
 # under Wine, the plug-in in the host's own C++ ABI (clang-cl) with its
 # framework, checked and run through every test of the MinGW-w64 programs
-# under Wine and packaged, and the long reliability checks
+# under Wine and packaged, the fit check (qelfit) on Linux and under Wine
+# against that plug-in, and the long reliability checks
 # (scripts/reliability.sh: validation, valgrind, fuzzing). Installs what the
 # stages need first (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(format gcc clang sanitize bench tidy package windows windows-msvc reliability)
+stages=(format gcc clang sanitize bench tidy package windows windows-msvc fitcheck reliability)
 
 usage() {
   cat <<EOF
@@ -52,7 +53,7 @@ stage() {
 wants() { [[ "$skipped" != *",$1,"* ]]; }
 
 groups=(linux)
-if wants windows || wants windows-msvc; then groups+=(windows); fi
+if wants windows || wants windows-msvc || wants fitcheck; then groups+=(windows); fi
 if wants sanitize || wants reliability; then groups+=(reliability); fi
 if wants bench; then groups+=(benchmarks); fi
 bash scripts/setup.sh "${groups[@]}"
@@ -97,6 +98,12 @@ fi
 # build's programs, and packaged.
 if stage windows-msvc "the host's ABI: build, check, run every test on it under Wine, package"; then
   bash scripts/test-windows-msvc.sh build/windows-msvc
+fi
+
+# The integrator's fit check, built for Linux and for Windows, on the
+# host-ABI plug-in against the stand-in framework and altered ones.
+if stage fitcheck "qelfit on Linux and under Wine, against the host-ABI build"; then
+  bash scripts/test-fitcheck.sh build/windows-msvc
 fi
 
 if stage reliability "validation, valgrind, fuzzing"; then

@@ -50,12 +50,15 @@ std::vector<FirstCall> FirstCalls() {
   };
 }
 
-// Each fixture loads the plug-in afresh: the meta-class is module-wide and
-// lives as long as the module.
+// The meta-class is module-wide and lives as long as the module, which stays
+// loaded for the rest of the process: each row needs a process of its own,
+// as CTest runs it.
 class ClassIdentityFirstCall : public ClassIdentity,
                                public ::testing::WithParamInterface<FirstCall> {};
 
 TEST_P(ClassIdentityFirstCall, RetrievesTheMetaClassOnceForEveryObject) {
+  ASSERT_TRUE(firstLoad) << "the plug-in was loaded before in this process, its meta-class "
+                            "with it: run this test in a process of its own";
   const FirstCall& first = GetParam();
   HostObject* one = CreateCommand();
   const std::size_t instanceSize = standin::Allocator::LastRequestedSize();

@@ -1,30 +1,42 @@
-// Loading the built plug-in file makes its one factory entry; unloading withdraws nothing.
+// Loading the built plug-in file makes its one factory entry; unloading
+// withdraws nothing, and leaves the module loaded, so that the entry still
+// leads to working code. Each test needs a process in which the plug-in was
+// never loaded: CTest runs each in one of its own.
 #include <gtest/gtest.h>
 
 #include "harness/FrameworkLibrary.h"
+#include "harness/PluginUnderTest.h"
 #include "loader/PluginLibrary.h"
 #include "standin/FactoryDictionary.h"
+#include "standin/Framework.h"
+#include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
+#include "standin/Violations.h"
 #include "support/HostWorld.h"
 
 namespace {
 
 using standin::FactoryDictionary;
 
-// The framework stays for the process, as a host's own would: attached here
-// before the plug-in's first load, as the harness does.
-void AttachFramework() {
-  std::string error;
-  ASSERT_TRUE(harness::AttachFrameworkFor(testsupport::PluginPath(), error)) << error;
-}
+class Loading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()))
+        << "the plug-in stays loaded once loaded: run this test in a process of its own";
+    standin::Reset();
+    FactoryDictionary::Clear();
+    // The framework stays for the process, as a host's own would: attached
+    // before the plug-in's first load, as the harness does.
+    std::string error;
+    ASSERT_TRUE(harness::AttachFrameworkFor(testsupport::PluginPath(), error)) << error;
+  }
+  void TearDown() override {
+    EXPECT_EQ(standin::Violations::Take(), std::vector<std::string>{});
+    standin::Reset();
+  }
+};
 
-TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
-  standin::Reset();
-  FactoryDictionary::Clear();
-  AttachFramework();
-  ASSERT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
-  EXPECT_TRUE(FactoryDictionary::Entries().empty());
-
+TEST_F(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsItAndTheModule) {
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;
@@ -37,30 +49,45 @@ TEST(Loading, MakesExactlyOneEntryBeforeTheLoadReturnsAndUnloadingKeepsIt) {
   EXPECT_EQ(FactoryDictionary::EntriesMade(), 1);
 
   plugin.reset();
-  EXPECT_FALSE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
-  EXPECT_EQ(FactoryDictionary::Entries().size(), 1U);
+  EXPECT_TRUE(loader::PluginLibrary::IsLoaded(testsupport::PluginPath()));
+  EXPECT_EQ(FactoryDictionary::Entries(), expected);
   EXPECT_EQ(FactoryDictionary::EntriesMade(), 1);
-  standin::Reset();
 }
 
-TEST(Loading, EachLoadRunsTheRegistrationAgain) {
-  standin::Reset();
-  FactoryDictionary::Clear();
-  AttachFramework();
+// What a host does that unloads the module and later wants the command: the
+// entry must still lead to the module's code.
+TEST_F(Loading, ACommandMadeByNameAfterTheUnloadWorks) {
+  std::string error;
+  auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
+  ASSERT_NE(plugin, nullptr) << error;
+  plugin.reset();
+
+  standin::HostObject* command = harness::PluginUnderTest::CreateThroughEntry();
+  ASSERT_NE(command, nullptr);
+  EXPECT_NE(standin::objects::IsAKindOf(command, "QELPrtTRCrossHighlightCmd"), 0);
+  // Named after the name it gave its QELCommand base.
+  EXPECT_EQ(standin::Describe(command), "QELPrtTRCrossHighlightCmd#1");
+  harness::PluginUnderTest::End(command);
+}
+
+// The module is loaded once: a later load finds it loaded, runs no
+// registration again, and the first entry stands.
+TEST_F(Loading, ALaterLoadRunsNoRegistrationAgain) {
+  void* entry = nullptr;
   for (int load = 1; load <= 2; ++load) {
     std::string error;
-    auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
-    ASSERT_NE(plugin, nullptr) << error;
-    EXPECT_EQ(FactoryDictionary::EntriesMade(), load);
-    EXPECT_EQ(FactoryDictionary::Find("QELPrtTRCrossHighlightCmd"),
-              plugin->Symbol("fctCreateQELPrtTRCrossHighlightCmd"));
+    auto plugin = harness::PluginUnderTest::Load(testsupport::PluginPath(), error);
+    ASSERT_NE(plugin, nullptr) << "load " << load << ": " << error;
+    EXPECT_EQ(plugin->WasResident(), load > 1);
+    EXPECT_EQ(FactoryDictionary::EntriesMade(), 1);
+    if (load == 1) {
+      entry = FactoryDictionary::Find(harness::PluginUnderTest::EntryName);
+    }
+    EXPECT_EQ(FactoryDictionary::Find(harness::PluginUnderTest::EntryName), entry);
   }
-  standin::Reset();
 }
 
-TEST(Loading, TheMarkerAnswersOneAndCallsNothing) {
-  standin::Reset();
-  AttachFramework();
+TEST_F(Loading, TheMarkerAnswersOneAndCallsNothing) {
   std::string error;
   auto plugin = loader::PluginLibrary::Load(testsupport::PluginPath(), error);
   ASSERT_NE(plugin, nullptr) << error;
@@ -72,7 +99,6 @@ TEST(Loading, TheMarkerAnswersOneAndCallsNothing) {
     EXPECT_EQ(marker(), 1);
   });
   EXPECT_EQ(journal, std::vector<std::string>{});
-  standin::Reset();
 }
 
 }  // namespace

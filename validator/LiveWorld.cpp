@@ -6,6 +6,7 @@
 #include "harness/Labels.h"
 #include "standin/Allocator.h"
 #include "standin/FactoryDictionary.h"
+#include "standin/Framework.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
@@ -16,8 +17,10 @@ namespace validator {
 LiveWorld::LiveWorld(const harness::Model& model, const std::string& pluginPath,
                      std::string& error) {
   standin::Reset();
-  standin::FactoryDictionary::Clear();
-  // A fresh load for every run, so that the module-wide class identity starts unset.
+  // A plug-in that stays loaded keeps the entry it made at its first load.
+  if (!harness::PluginUnderTest::IsLoaded(pluginPath)) {
+    standin::FactoryDictionary::Clear();
+  }
   plugin_ = harness::PluginUnderTest::Load(pluginPath, error);
   if (!plugin_) {
     return;
@@ -25,6 +28,13 @@ LiveWorld::LiveWorld(const harness::Model& model, const std::string& pluginPath,
   // One command made and deleted before the run tells the instance size.
   if (standin::HostObject* probe = plugin_->Create()) {
     instanceSize_ = standin::Allocator::LastRequestedSize();
+    // A plug-in still loaded from an earlier run has its module-wide class
+    // identity set or not, as that run left it: settled here, so that the
+    // run starts from a state the model knows. A first load starts unset.
+    if (plugin_->WasResident()) {
+      standin::objects::MetaObjectOf(probe);
+      metaRetrieved_ = true;
+    }
     harness::PluginUnderTest::Delete(probe);
   }
   standin::Violations::Take();

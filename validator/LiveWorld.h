@@ -1,4 +1,4 @@
-// The real thing: the plug-in freshly loaded into the stand-in host, the
+// The real thing: the plug-in loaded into the stand-in host, the
 // editor world of a run's model, and each event carried out on it by the
 // event interpreter with the journal on.
 #pragma once
@@ -28,6 +28,8 @@ class LiveWorld {
 
   // The size the plug-in asks for when it makes a command.
   std::size_t InstanceSize() const { return instanceSize_; }
+  // Whether the module's meta-class is retrieved before the run begins.
+  bool MetaClassRetrieved() const { return metaRetrieved_; }
 
   // The journal of the event; identity calls end with a "result:" line.
   std::vector<std::string> Apply(const harness::HostEvent& event);
@@ -44,6 +46,7 @@ class LiveWorld {
   std::unique_ptr<harness::AssociationService> service_;
   std::unique_ptr<harness::EventInterpreter> interpreter_;
   std::size_t instanceSize_ = 0;
+  bool metaRetrieved_ = false;
   std::size_t problemsSeen_ = 0;
   // Objects an earlier run leaked: not this run's to count.
   std::unordered_set<const standin::HostObject*> earlier_;

@@ -19,8 +19,9 @@ const std::string MetaLabel = "meta(" + CommandClass + ")";
 
 }  // namespace
 
-ReferenceModel::ReferenceModel(const harness::Model& world, std::size_t instanceSize)
-    : world_(world), instanceSize_(instanceSize) {}
+ReferenceModel::ReferenceModel(const harness::Model& world, std::size_t instanceSize,
+                               bool metaRetrieved)
+    : world_(world), instanceSize_(instanceSize), metaRetrieved_(metaRetrieved) {}
 
 std::string ReferenceModel::PathOf(const Entry& entry) const {
   return entry.hasPath ? "path(" + entry.element + ")" : std::string(harness::NullName);

@@ -16,7 +16,8 @@ namespace validator {
 
 class ReferenceModel {
  public:
-  ReferenceModel(const harness::Model& world, std::size_t instanceSize);
+  // `metaRetrieved`: the module's meta-class was retrieved before the run.
+  ReferenceModel(const harness::Model& world, std::size_t instanceSize, bool metaRetrieved);
 
   // The journal the event must give; identity calls end with a "result:" line.
   std::vector<std::string> Apply(const harness::HostEvent& event);

@@ -64,11 +64,12 @@ std::optional<std::string> Check(const Lines& expectedJournal, const Lines& actu
   return std::nullopt;
 }
 
-// A run in progress on a fresh load of the plug-in and on the model.
+// A run in progress on the loaded plug-in and on the model.
 class Run {
  public:
   Run(const harness::Model& world, const std::string& pluginPath, std::string& error)
-      : live_(world, pluginPath, error), model_(world, live_.InstanceSize()) {}
+      : live_(world, pluginPath, error),
+        model_(world, live_.InstanceSize(), live_.MetaClassRetrieved()) {}
 
   std::optional<std::string> Step(const harness::HostEvent& event) {
     const Lines expected = model_.Apply(event);

@@ -22,8 +22,9 @@ struct ValidationOptions {
   std::size_t keptEvents = 4096;
 };
 
-// Runs the events that can happen where they stand on a fresh load of the
-// plug-in and on the model, then ends every command still live. Empty when
+// Runs the events that can happen where they stand on the plug-in, loaded
+// afresh in a process's first run and still loaded in later ones, and on the
+// model, then ends every command still live. Empty when
 // every step agreed and every reference balanced; otherwise where and how
 // they first differed. `error` is set when the plug-in cannot be loaded.
 std::string FindDivergence(const harness::Model& world,

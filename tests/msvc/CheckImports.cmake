@@ -1,20 +1,42 @@
 # cmake -DREADOBJ=llvm-readobj -DUNDNAME=llvm-undname -DDLL=file
-#       -DEXPECTED=PluginImports.expected -P CheckImports.cmake
-# The plug-in imports from the host framework DLL alone, every name in the
-# Microsoft ABI's decoration, and demangled they are exactly the expected list.
+#       -DEXPECTED=PluginImports.expected -DEXPECTED_SYSTEM=PluginSystemImports.expected
+#       -P CheckImports.cmake
+# The plug-in imports the host's operations from the host framework DLL, every
+# name in the Microsoft ABI's decoration, and demangled they are exactly the
+# expected list; from the system it imports only what its start-up code calls,
+# and no C or C++ runtime DLL at all.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
 qel_read_object(--coff-imports ${DLL} dump)
 
-string(REGEX MATCHALL "Import {\n  Name: [^\n]*" libraries "${dump}")
-list(TRANSFORM libraries REPLACE "Import {\n  Name: " "")
-if(NOT libraries STREQUAL "QELHostFramework.dll")
-  message(FATAL_ERROR "${DLL} must import from QELHostFramework.dll alone; it imports from: "
-                      "${libraries}")
+set(host_library QELHostFramework.dll)
+set(system_library KERNEL32.dll)
+string(REGEX MATCHALL "Import {\n  Name: [^\n]*\n[^}]*}" blocks "${dump}")
+set(libraries "")
+set(symbols "")
+set(system_symbols "")
+foreach(block IN LISTS blocks)
+  string(REGEX MATCH "Name: [^\n]*" library "${block}")
+  string(REPLACE "Name: " "" library "${library}")
+  list(APPEND libraries "${library}")
+  string(REGEX MATCHALL "Symbol: [^\n]*" names "${block}")
+  list(TRANSFORM names REPLACE "^Symbol: (.*) \\([0-9]+\\)$" "\\1")
+  if(library STREQUAL host_library)
+    list(APPEND symbols ${names})
+  else()
+    list(APPEND system_symbols ${names})
+  endif()
+endforeach()
+list(SORT libraries)
+if(NOT libraries STREQUAL "${system_library};${host_library}")
+  message(FATAL_ERROR "${DLL} must import from ${host_library} and ${system_library} alone; it "
+                      "imports from: ${libraries}")
 endif()
+list(SORT system_symbols)
+qel_read_list(${EXPECTED_SYSTEM} expected_system)
+qel_report_difference("The functions ${DLL} imports from ${system_library} (- expected, + found)"
+  "${expected_system}" "${system_symbols}")
 
-string(REGEX MATCHALL "Symbol: [^\n]*" symbols "${dump}")
-list(TRANSFORM symbols REPLACE "^Symbol: (.*) \\([0-9]+\\)$" "\\1")
 set(undecorated "")
 foreach(symbol IN LISTS symbols)
   if(NOT symbol MATCHES "^\\?")
@@ -51,4 +73,5 @@ list(SORT operations)
 qel_read_list(${EXPECTED} expected)
 qel_report_difference("The host operations ${DLL} imports (- expected, + found)"
   "${expected}" "${operations}")
-message(STATUS "${operation_count} imports, all from QELHostFramework.dll, as expected")
+message(STATUS "${operation_count} imports from ${host_library} and the start-up code's from "
+               "${system_library}, as expected")

@@ -35,11 +35,16 @@ std::string CommandLabel(int number) {
 
 void HostWorld::SetUp() {
   standin::Reset();
-  standin::FactoryDictionary::Clear();
+  // The plug-in stays loaded once loaded, and keeps the entry it made then:
+  // only a first load in this process makes one.
+  if (!harness::PluginUnderTest::IsLoaded(PluginPath())) {
+    standin::FactoryDictionary::Clear();
+  }
   std::string error;
   std::unique_ptr<harness::PluginUnderTest> loaded =
       harness::PluginUnderTest::Load(PluginPath(), error);
   ASSERT_NE(loaded, nullptr) << error;
+  firstLoad = !loaded->WasResident();
   plugin = loaded->ReleaseLibrary();
   if (standin::HostObject* made = harness::PluginUnderTest::CreateThroughEntry()) {
     instanceSize_ = standin::Allocator::LastRequestedSize();
@@ -74,7 +79,11 @@ void HostWorld::TearDown() {
   service_.reset();
   world_.reset();
   standin::SetCurrentEditor(nullptr);
-  plugin.reset();
+  if (plugin) {
+    // Unloading leaves it loaded: its factory entry still stands.
+    plugin.reset();
+    EXPECT_TRUE(loader::PluginLibrary::IsLoaded(PluginPath()));
+  }
 }
 
 standin::HostObject* HostWorld::CreateCommand() {

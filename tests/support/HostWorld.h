@@ -1,5 +1,6 @@
-// A small editor world on the stand-in host, with the plug-in freshly loaded
-// and checked as the host checks it: the harness's editor world, with
+// A small editor world on the stand-in host, with the plug-in loaded and
+// checked as the host checks it (afresh only in the first test of a process,
+// since it stays loaded): the harness's editor world, with
 // "Select" active, and model elements made on demand. What is the fixture's
 // own is the checks at the end of each test.
 #pragma once
@@ -65,6 +66,9 @@ class HostWorld : public ::testing::Test {
   std::vector<std::string> Highlighted() const;
 
   std::unique_ptr<loader::PluginLibrary> plugin;
+  // Whether this test's load was the process's first, with the module-wide
+  // state still unset.
+  bool firstLoad = false;
   standin::Editor* editor = nullptr;
   standin::SelectionSet* selection = nullptr;
   standin::HighlightSet* highlight = nullptr;

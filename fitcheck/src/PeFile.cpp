@@ -1,0 +1,362 @@
+#include "PeFile.h"
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+namespace fitcheck {
+namespace {
+
+// Far above any real image, low enough that a hostile count cannot make the
+// reader loop for long or allocate much.
+const std::uint32_t MaximumEntries = 1000000;
+const std::size_t MaximumNameLength = 4096;
+
+const std::uint16_t Pe32Magic = 0x10b;
+const std::uint16_t Pe32PlusMagic = 0x20b;
+const std::uint16_t DllCharacteristic = 0x2000;
+const std::uint32_t ExportDirectory = 0;
+const std::uint32_t ImportDirectory = 1;
+const std::uint32_t DelayImportDirectory = 13;
+
+struct Section {
+  std::uint32_t virtualAddress;
+  std::uint32_t virtualSize;
+  std::uint32_t rawSize;
+  std::uint32_t rawOffset;
+};
+
+struct Directory {
+  std::uint32_t address = 0;
+  std::uint32_t size = 0;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+
+  bool Has(std::size_t offset, std::size_t length) const {
+    return offset <= bytes_.size() && length <= bytes_.size() - offset;
+  }
+  std::uint64_t Read(std::size_t offset, int width) const {
+    std::uint64_t value = 0;
+    for (int byte = width - 1; byte >= 0; --byte) {
+      value = value << 8 | bytes_[offset + static_cast<std::size_t>(byte)];
+    }
+    return value;
+  }
+  std::uint16_t U16(std::size_t offset) const {
+    return static_cast<std::uint16_t>(Read(offset, 2));
+  }
+  std::uint32_t U32(std::size_t offset) const {
+    return static_cast<std::uint32_t>(Read(offset, 4));
+  }
+  std::uint64_t U64(std::size_t offset) const { return Read(offset, 8); }
+  unsigned char Byte(std::size_t offset) const { return bytes_[offset]; }
+
+ private:
+  const std::vector<unsigned char>& bytes_;
+};
+
+class Image {
+ public:
+  Image(const std::vector<unsigned char>& bytes, std::string& error)
+      : reader_(bytes), error_(error) {}
+
+  bool ReadHeaders(PeFile& file);
+  bool ReadExports(PeFile& file);
+  bool ReadImports(PeFile& file);
+  bool ReadDelayImports(PeFile& file);
+
+ private:
+  bool Fail(const std::string& what) {
+    error_ = what;
+    return false;
+  }
+  // The file offset of `length` bytes at `rva`, when the file holds them.
+  std::optional<std::size_t> Offset(std::uint64_t rva, std::size_t length) const;
+  std::optional<std::string> String(std::uint64_t rva) const;
+  bool ReadThunks(std::uint64_t rva, PeDependency& dependency, const std::string& where);
+
+  Reader reader_;
+  std::string& error_;
+  bool wide_ = false;  // PE32+: 64-bit thunks
+  std::uint64_t imageBase_ = 0;
+  std::uint32_t headersSize_ = 0;
+  std::vector<Section> sections_;
+  Directory directories_[16];
+};
+
+std::optional<std::size_t> Image::Offset(std::uint64_t rva, std::size_t length) const {
+  if (rva < headersSize_) {
+    if (reader_.Has(static_cast<std::size_t>(rva), length)) {
+      return static_cast<std::size_t>(rva);
+    }
+    return std::nullopt;
+  }
+  for (const Section& section : sections_) {
+    const std::uint64_t start = section.virtualAddress;
+    if (rva < start || rva - start >= section.rawSize) {
+      continue;
+    }
+    const std::uint64_t within = rva - start;
+    // What the section holds in the file past `within`.
+    if (length > section.rawSize - within) {
+      return std::nullopt;
+    }
+    const std::uint64_t offset = section.rawOffset + within;
+    if (!reader_.Has(static_cast<std::size_t>(offset), length)) {
+      return std::nullopt;
+    }
+    return static_cast<std::size_t>(offset);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Image::String(std::uint64_t rva) const {
+  std::string text;
+  for (std::size_t at = 0; at <= MaximumNameLength; ++at) {
+    const std::optional<std::size_t> offset = Offset(rva + at, 1);
+    if (!offset) {
+      return std::nullopt;
+    }
+    const unsigned char byte = reader_.Byte(*offset);
+    if (byte == 0) {
+      return text;
+    }
+    text.push_back(static_cast<char>(byte));
+  }
+  return std::nullopt;
+}
+
+bool Image::ReadHeaders(PeFile& file) {
+  if (!reader_.Has(0, 0x40) || reader_.U16(0) != 0x5A4D) {
+    return Fail("not a PE file: it does not start with \"MZ\"");
+  }
+  const std::uint32_t peOffset = reader_.U32(0x3C);
+  if (!reader_.Has(peOffset, 24) || reader_.U32(peOffset) != 0x00004550) {
+    return Fail("not a PE file: no \"PE\" signature where its DOS header points");
+  }
+  const std::size_t coff = peOffset + 4;
+  file.machine = reader_.U16(coff);
+  const std::uint16_t sectionCount = reader_.U16(coff + 2);
+  const std::uint16_t optionalSize = reader_.U16(coff + 16);
+  const std::size_t optional = coff + 20;
+  if (optionalSize < 2 || !reader_.Has(optional, optionalSize)) {
+    return Fail("damaged PE file: its optional header is cut short");
+  }
+  const std::uint16_t magic = reader_.U16(optional);
+  if (magic != Pe32Magic && magic != Pe32PlusMagic) {
+    return Fail("not a PE image: its optional header is neither PE32 nor PE32+");
+  }
+  wide_ = magic == Pe32PlusMagic;
+  const std::size_t countAt = wide_ ? 108 : 92;
+  if (optionalSize < countAt + 4) {
+    return Fail("damaged PE file: its optional header is cut short");
+  }
+  imageBase_ = wide_ ? reader_.U64(optional + 24) : reader_.U32(optional + 28);
+  headersSize_ = reader_.U32(optional + 60);
+  file.isDll = (reader_.U16(coff + 18) & DllCharacteristic) != 0;
+  const std::uint32_t directoryCount = reader_.U32(optional + countAt);
+  for (std::uint32_t index = 0; index < 16 && index < directoryCount; ++index) {
+    const std::size_t at = countAt + 4 + 8 * index;
+    if (at + 8 > optionalSize) {
+      return Fail("damaged PE file: its data directories run past the optional header");
+    }
+    directories_[index] = {reader_.U32(optional + at), reader_.U32(optional + at + 4)};
+  }
+  const std::size_t table = optional + optionalSize;
+  if (!reader_.Has(table, static_cast<std::size_t>(sectionCount) * 40)) {
+    return Fail("damaged PE file: its section table runs past the end of the file");
+  }
+  for (std::uint16_t index = 0; index < sectionCount; ++index) {
+    const std::size_t at = table + 40 * static_cast<std::size_t>(index);
+    sections_.push_back(
+        {reader_.U32(at + 12), reader_.U32(at + 8), reader_.U32(at + 16), reader_.U32(at + 20)});
+  }
+  return true;
+}
+
+bool Image::ReadExports(PeFile& file) {
+  const Directory directory = directories_[ExportDirectory];
+  if (directory.address == 0) {
+    return true;
+  }
+  const std::optional<std::size_t> at = Offset(directory.address, 40);
+  if (!at) {
+    return Fail("damaged PE file: its export directory lies outside the file");
+  }
+  const std::uint32_t base = reader_.U32(*at + 16);
+  const std::uint32_t functionCount = reader_.U32(*at + 20);
+  const std::uint32_t nameCount = reader_.U32(*at + 24);
+  if (functionCount > MaximumEntries || nameCount > functionCount) {
+    return Fail("damaged PE file: its export directory counts " + std::to_string(functionCount) +
+                " functions and " + std::to_string(nameCount) + " names");
+  }
+  const std::optional<std::size_t> functions =
+      Offset(reader_.U32(*at + 28), std::size_t{4} * functionCount);
+  const std::optional<std::size_t> names =
+      Offset(reader_.U32(*at + 32), std::size_t{4} * nameCount);
+  const std::optional<std::size_t> ordinals =
+      Offset(reader_.U32(*at + 36), std::size_t{2} * nameCount);
+  if (!functions || !names || !ordinals) {
+    return Fail("damaged PE file: its export tables lie outside the file");
+  }
+  // A function may be exported under more than one name.
+  std::vector<std::vector<std::string>> namesOf(functionCount);
+  for (std::uint32_t index = 0; index < nameCount; ++index) {
+    const std::uint16_t slot = reader_.U16(*ordinals + 2 * std::size_t{index});
+    const std::optional<std::string> name = String(reader_.U32(*names + 4 * std::size_t{index}));
+    if (slot >= functionCount || !name) {
+      return Fail("damaged PE file: export name " + std::to_string(index + 1) +
+                  " is not a name of one of its functions");
+    }
+    namesOf[slot].push_back(*name);
+  }
+  for (std::uint32_t slot = 0; slot < functionCount; ++slot) {
+    const std::uint32_t address = reader_.U32(*functions + 4 * std::size_t{slot});
+    // An unused slot, between ordinals in use.
+    if (address == 0) {
+      continue;
+    }
+    const bool forwarded =
+        address >= directory.address && address - directory.address < directory.size;
+    if (namesOf[slot].empty()) {
+      file.exports.push_back({"", base + slot, forwarded});
+    }
+    for (const std::string& name : namesOf[slot]) {
+      file.exports.push_back({name, base + slot, forwarded});
+    }
+  }
+  return true;
+}
+
+bool Image::ReadThunks(std::uint64_t rva, PeDependency& dependency, const std::string& where) {
+  const std::size_t width = wide_ ? 8 : 4;
+  const std::uint64_t ordinalFlag = wide_ ? 1ULL << 63 : 1ULL << 31;
+  for (std::uint32_t index = 0;; ++index) {
+    if (index == MaximumEntries) {
+      return Fail("damaged PE file: the imports from " + where + " do not end");
+    }
+    const std::optional<std::size_t> at = Offset(rva + width * index, width);
+    if (!at) {
+      return Fail("damaged PE file: the import table of " + where + " lies outside the file");
+    }
+    const std::uint64_t thunk = wide_ ? reader_.U64(*at) : reader_.U32(*at);
+    if (thunk == 0) {
+      return true;
+    }
+    if ((thunk & ordinalFlag) != 0) {
+      dependency.imports.push_back({"", static_cast<std::uint32_t>(thunk & 0xFFFF)});
+      continue;
+    }
+    // A hint, then the name.
+    const std::optional<std::string> name = String((thunk & 0x7FFFFFFF) + 2);
+    if (!name) {
+      return Fail("damaged PE file: import " + std::to_string(index + 1) + " from " + where +
+                  " names nothing in the file");
+    }
+    dependency.imports.push_back({*name, 0});
+  }
+}
+
+bool Image::ReadImports(PeFile& file) {
+  const Directory directory = directories_[ImportDirectory];
+  if (directory.address == 0) {
+    return true;
+  }
+  for (std::uint32_t index = 0;; ++index) {
+    if (index == MaximumEntries) {
+      return Fail("damaged PE file: its import directory does not end");
+    }
+    const std::optional<std::size_t> at = Offset(directory.address + 20ULL * index, 20);
+    if (!at) {
+      return Fail("damaged PE file: its import directory lies outside the file");
+    }
+    const std::uint32_t lookup = reader_.U32(*at);
+    const std::uint32_t nameRva = reader_.U32(*at + 12);
+    const std::uint32_t addresses = reader_.U32(*at + 16);
+    if (lookup == 0 && nameRva == 0 && addresses == 0) {
+      return true;
+    }
+    const std::optional<std::string> library = String(nameRva);
+    if (!library) {
+      return Fail("damaged PE file: import directory entry " + std::to_string(index + 1) +
+                  " names no DLL in the file");
+    }
+    PeDependency dependency{*library, false, {}};
+    if (!ReadThunks(lookup != 0 ? lookup : addresses, dependency, *library)) {
+      return false;
+    }
+    file.dependencies.push_back(std::move(dependency));
+  }
+}
+
+bool Image::ReadDelayImports(PeFile& file) {
+  const Directory directory = directories_[DelayImportDirectory];
+  if (directory.address == 0) {
+    return true;
+  }
+  for (std::uint32_t index = 0;; ++index) {
+    if (index == MaximumEntries) {
+      return Fail("damaged PE file: its delay-import directory does not end");
+    }
+    const std::optional<std::size_t> at = Offset(directory.address + 32ULL * index, 32);
+    if (!at) {
+      return Fail("damaged PE file: its delay-import directory lies outside the file");
+    }
+    const std::uint32_t attributes = reader_.U32(*at);
+    std::uint64_t nameAddress = reader_.U32(*at + 4);
+    std::uint64_t lookup = reader_.U32(*at + 16);
+    if (nameAddress == 0 && lookup == 0) {
+      return true;
+    }
+    // Without the first attribute, the oldest linkers' form: addresses, not RVAs.
+    if ((attributes & 1) == 0) {
+      nameAddress -= nameAddress >= imageBase_ ? imageBase_ : nameAddress;
+      lookup -= lookup >= imageBase_ ? imageBase_ : lookup;
+    }
+    const std::optional<std::string> library = String(nameAddress);
+    if (!library) {
+      return Fail("damaged PE file: delay-import entry " + std::to_string(index + 1) +
+                  " names no DLL in the file");
+    }
+    PeDependency dependency{*library, true, {}};
+    if (!ReadThunks(lookup, dependency, *library)) {
+      return false;
+    }
+    file.dependencies.push_back(std::move(dependency));
+  }
+}
+
+}  // namespace
+
+bool ParsePeFile(const std::vector<unsigned char>& bytes, PeFile& file, std::string& error) {
+  file = PeFile{};
+  Image image(bytes, error);
+  return image.ReadHeaders(file) && image.ReadExports(file) && image.ReadImports(file) &&
+         image.ReadDelayImports(file);
+}
+
+std::string MachineName(std::uint16_t machine) {
+  switch (machine) {
+    case 0x8664:
+      return "x86-64";
+    case 0x14c:
+      return "x86";
+    case 0xaa64:
+      return "ARM64";
+    case 0x1c4:
+      return "ARM";
+    default: {
+      const char* digits = "0123456789abcdef";
+      std::string hex = "0x";
+      for (int shift = 12; shift >= 0; shift -= 4) {
+        hex.push_back(digits[(machine >> shift) & 0xF]);
+      }
+      return "an unknown machine (" + hex + ")";
+    }
+  }
+}
+
+}  // namespace fitcheck

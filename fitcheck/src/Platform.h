@@ -1,0 +1,18 @@
+// What the fit check asks of the system it runs on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fitcheck {
+
+// The command line's arguments in UTF-8, the program's name left out.
+std::vector<std::string> Arguments(int argc, char** argv);
+// The folder of the running program, in UTF-8.
+std::string ProgramFolder();
+// The folder of the system's own DLLs; empty on a system that has none.
+std::string SystemFolder();
+// Standard output and error write "\n" as it is, on every system.
+void PlainLineEnds();
+
+}  // namespace fitcheck

@@ -1,0 +1,27 @@
+#include <unistd.h>
+
+#include <climits>
+
+#include "Platform.h"
+
+namespace fitcheck {
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) {
+    return ".";
+  }
+  const std::string path(buffer, static_cast<std::size_t>(length));
+  return path.substr(0, path.find_last_of('/'));
+}
+
+std::string SystemFolder() { return {}; }
+
+void PlainLineEnds() {}
+
+}  // namespace fitcheck

@@ -1,0 +1,61 @@
+# cmake -DREADOBJ=llvm-readobj -DDLL=file -P CheckHardening.cmake
+# What the build gives the DLL against attacks and for reading its crashes:
+# a load-configuration directory whose stack cookie lies in a writable
+# section of the image, the loader's address randomisation and no-execute
+# data, and a PDB beside it that the DLL names without a folder.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+
+qel_read_object(--coff-load-config ${DLL} config)
+if(NOT config MATCHES "SecurityCookie: (0x[0-9A-Fa-f]+)")
+  message(FATAL_ERROR "${DLL} has no load-configuration directory with a stack cookie:\n${config}")
+endif()
+set(cookie ${CMAKE_MATCH_1})
+math(EXPR cookie "${cookie}" OUTPUT_FORMAT DECIMAL)
+
+qel_read_object("--file-headers;--section-headers" ${DLL} headers)
+string(REGEX MATCH "ImageBase: (0x[0-9A-Fa-f]+)" found "${headers}")
+math(EXPR image_base "${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
+foreach(flag IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE IMAGE_DLL_CHARACTERISTICS_NX_COMPAT
+             IMAGE_DLL_CHARACTERISTICS_HIGH_ENTROPY_VA)
+  if(NOT headers MATCHES "${flag}")
+    message(FATAL_ERROR "${DLL} lacks ${flag}")
+  endif()
+endforeach()
+
+# The section that holds the cookie, which the entry writes at attach.
+string(REGEX MATCHALL "Section {[^}]*}[^}]*}" sections "${headers}")
+set(holder "")
+foreach(section IN LISTS sections)
+  string(REGEX MATCH "Name: ([^ \n]*)" found "${section}")
+  set(name ${CMAKE_MATCH_1})
+  string(REGEX MATCH "VirtualSize: (0x[0-9A-Fa-f]+)" found "${section}")
+  math(EXPR size "${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
+  string(REGEX MATCH "VirtualAddress: (0x[0-9A-Fa-f]+)" found "${section}")
+  math(EXPR start "${image_base} + ${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
+  math(EXPR end "${start} + ${size}" OUTPUT_FORMAT DECIMAL)
+  if(cookie GREATER_EQUAL start AND cookie LESS end)
+    set(holder ${name})
+    if(NOT section MATCHES "IMAGE_SCN_MEM_WRITE")
+      message(FATAL_ERROR "${DLL}: the stack cookie lies in ${name}, which is not writable")
+    endif()
+  endif()
+endforeach()
+if(holder STREQUAL "")
+  message(FATAL_ERROR "${DLL}: the stack cookie's address lies in no section of the image")
+endif()
+
+qel_read_object(--coff-debug-directory ${DLL} debug)
+if(NOT debug MATCHES "PDBFileName: ([^\n]*)")
+  message(FATAL_ERROR "${DLL} names no PDB:\n${debug}")
+endif()
+set(pdb ${CMAKE_MATCH_1})
+get_filename_component(dll_name ${DLL} NAME_WE)
+if(NOT pdb STREQUAL "${dll_name}.pdb")
+  message(FATAL_ERROR "${DLL} names its PDB as \"${pdb}\", not by its file name alone")
+endif()
+get_filename_component(folder ${DLL} DIRECTORY)
+if(NOT EXISTS ${folder}/${pdb})
+  message(FATAL_ERROR "there is no ${pdb} beside ${DLL}")
+endif()
+message(STATUS "stack cookie in ${holder}, PDB ${pdb} beside the DLL")
