@@ -75,10 +75,16 @@ harness::Fault DecodeFault(Bytes& bytes, const harness::Model& world) {
   if (syntax.takesElement) {
     fault.element = validator::ElementName(bytes.Next(ElementCount));
   }
-  if (fault.kind == FaultKind::Creation) {
-    fault.number = bytes.Next(4);
-  } else if (fault.kind == FaultKind::NullEntry) {
-    fault.number = 1 + bytes.Next(static_cast<int>(world.associates.at(fault.element).size()) + 1);
+  switch (syntax.draw.number) {
+    case harness::FaultNumber::None:
+      break;
+    case harness::FaultNumber::CreationOfStep:
+      fault.number = bytes.Next(4);
+      break;
+    case harness::FaultNumber::PositionInAnswer:
+      fault.number =
+          1 + bytes.Next(static_cast<int>(world.associates.at(fault.element).size()) + 1);
+      break;
   }
   return fault;
 }

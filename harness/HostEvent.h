@@ -1,9 +1,9 @@
 // The host events and faults that every driver of the plug-in speaks: the
 // scenario parser makes them from text, the step generator and the fuzzer
-// draw them, the interpreter carries them out on the editor world and the
-// reference model predicts what each must do. A new fault is one FaultKind,
-// one row of the fault table (HostEvent.cpp), one case in the interpreter
-// and one in the model.
+// draw them from the fault table, the interpreter carries them out on the
+// editor world and the reference model predicts what each must do. A new
+// fault is one FaultKind, one row of the fault table (HostEvent.cpp), one
+// case in the interpreter and one in the model.
 #pragma once
 
 #include <map>
@@ -54,8 +54,24 @@ struct Fault {
   bool SameAs(const Fault& other) const { return kind == other.kind && element == other.element; }
 };
 
+// What a fault's number means, for the runs drawn at random.
+enum class FaultNumber {
+  None,
+  CreationOfStep,    // which creation of each step, from 1; 0 for every one
+  PositionInAnswer,  // a position in the element's answer, from 1 to one past its end
+};
+
+// How a random run draws a fault: how often among the faults drawn (a
+// weight), how likely a draw leaves it active rather than healed (percent),
+// and what its number is.
+struct FaultDraw {
+  int weight;
+  int activeChance;
+  FaultNumber number;
+};
+
 // How a fault is written: its keyword, whether an element follows, and
-// whether a number may follow that.
+// whether a number may follow that; and how random runs draw it.
 struct FaultSyntax {
   const char* keyword;
   FaultKind kind;
@@ -64,6 +80,7 @@ struct FaultSyntax {
   // The line of `qelhost --help` after the keyword's column.
   const char* usage;
   const char* help;
+  FaultDraw draw;
 };
 
 const std::vector<FaultSyntax>& FaultTable();

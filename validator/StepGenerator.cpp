@@ -120,6 +120,45 @@ void StepGenerator::Toggle(const Fault& fault, bool active) {
   }
 }
 
+// Any fault of the table, by its weight, set as its row says.
+void StepGenerator::DrawFault() {
+  const std::vector<harness::FaultSyntax>& table = harness::FaultTable();
+  int total = 0;
+  for (const harness::FaultSyntax& syntax : table) {
+    total += syntax.draw.weight;
+  }
+  int pick = random_.Below(total);
+  const harness::FaultSyntax* drawn = &table.front();
+  for (const harness::FaultSyntax& syntax : table) {
+    if (pick < syntax.draw.weight) {
+      drawn = &syntax;
+      break;
+    }
+    pick -= syntax.draw.weight;
+  }
+  const std::string element =
+      drawn->takesElement ? ElementName(random_.Below(elementCount_)) : std::string();
+  Toggle(ElementFault(drawn->kind, element, DrawNumber(drawn->draw.number, element)),
+         random_.Chance(drawn->draw.activeChance));
+}
+
+int StepGenerator::DrawNumber(harness::FaultNumber number, const std::string& element) {
+  switch (number) {
+    case harness::FaultNumber::None:
+      return 0;
+    case harness::FaultNumber::CreationOfStep:
+      // Every creation, or the first, second or third of each step.
+      return random_.Below(4);
+    case harness::FaultNumber::PositionInAnswer: {
+      auto associates = world_.associates.find(element);
+      const int count =
+          associates == world_.associates.end() ? 0 : static_cast<int>(associates->second.size());
+      return 1 + random_.Below(count + 1);
+    }
+  }
+  return 0;
+}
+
 void StepGenerator::Draw() {
   const int roll = random_.Below(100);
   if (roll < 6) {
@@ -164,50 +203,8 @@ void StepGenerator::Draw() {
     } else {
       pending_.push_back(event::Activate{choice == 0 ? "Select" : "Measure"});
     }
-  } else if (roll < 74) {
-    Toggle(ElementFault(FaultKind::NoEditor, ""), !random_.Chance(60));
-  } else if (roll < 76) {
-    Toggle(ElementFault(FaultKind::NoSelector, ""), !random_.Chance(60));
-  } else if (roll < 79) {
-    const int sets = random_.Chance(60) ? 0 : 1 + random_.Below(2);
-    Toggle(ElementFault(FaultKind::NoSelectionSet, ""), sets == 1);
-    Toggle(ElementFault(FaultKind::NoHighlightSet, ""), sets == 2);
-  } else if (roll < 80) {
-    if (!check_.Faults().IsActive(FaultKind::Allocation)) {
-      pending_.push_back(event::InjectFault{ElementFault(FaultKind::Allocation, "")});
-      pending_.push_back(event::Create{});
-      pending_.push_back(event::Heal{ElementFault(FaultKind::Allocation, "")});
-    }
-  } else if (roll < 81) {
-    Toggle(ElementFault(FaultKind::Subscription, ""), random_.Chance(50));
-  } else if (roll < 84) {
-    // Every creation, or the first, second or third of each step.
-    const int number = random_.Below(4);
-    const bool active = check_.Faults().IsActive(FaultKind::Creation);
-    Toggle(ElementFault(FaultKind::Creation, "", number), !active);
-  } else if (roll < 85) {
-    const bool active = check_.Faults().IsActive(FaultKind::PositiveCreation);
-    Toggle(ElementFault(FaultKind::PositiveCreation, ""), !active);
-  } else if (roll < 90) {
-    const std::string element = ElementName(random_.Below(elementCount_));
-    const int choice = random_.Below(6);
-    const FaultKind kinds[] = {FaultKind::Query, FaultKind::NoSet, FaultKind::AllNull,
-                               FaultKind::NullEntry, FaultKind::PositiveQuery};
-    if (choice == 0) {
-      for (FaultKind kind : kinds) {
-        Toggle(ElementFault(kind, element), false);
-      }
-    } else {
-      const FaultKind kind = kinds[choice - 1];
-      auto associates = world_.associates.find(element);
-      const int count =
-          associates == world_.associates.end() ? 0 : static_cast<int>(associates->second.size());
-      const int position = kind == FaultKind::NullEntry ? 1 + random_.Below(count + 1) : 0;
-      Toggle(ElementFault(kind, element, position), !check_.Faults().IsActive(kind, element));
-    }
-  } else if (roll < 94) {
-    const bool hasPath = random_.Chance(60);
-    Toggle(ElementFault(FaultKind::NoPath, ElementName(random_.Below(elementCount_))), !hasPath);
+  } else if (roll < 95) {
+    DrawFault();
   } else {
     event::Identity identity;
     identity.call = static_cast<event::IdentityCall>(random_.Below(3));
