@@ -5,8 +5,8 @@
 #include <string>
 
 #include "HeapCounter.h"
-#include "hostprog/Limits.h"
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioLimits.h"
+#include "harness/ScenarioParser.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioParser.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "harness/AssociationService.h"
 #include "harness/EditorWorld.h"
 #include "harness/PluginUnderTest.h"
-#include "hostprog/Scenario.h"
+#include "harness/Scenario.h"
 #include "hostprog/Transcript.h"
 
 namespace hostprog {

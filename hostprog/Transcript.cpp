@@ -1,8 +1,8 @@
 #include "hostprog/Transcript.h"
 
 #include "harness/HighlightLine.h"
+#include "harness/TextEscape.h"
 #include "hostprog/ChildProcess.h"
-#include "hostprog/TextEscape.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {

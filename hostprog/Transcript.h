@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hostprog/Scenario.h"
+#include "harness/Scenario.h"
 #include "standin/HighlightSet.h"
 #include "standin/SelectionSet.h"
 

@@ -9,12 +9,12 @@
 
 #include "harness/EditorWorld.h"
 #include "harness/PluginUnderTest.h"
+#include "harness/ScenarioParser.h"
 #include "hostprog/CheckedOutput.h"
 #include "hostprog/ChildProcess.h"
 #include "hostprog/DefaultScenario.h"
 #include "hostprog/Options.h"
 #include "hostprog/ScenarioFile.h"
-#include "hostprog/ScenarioParser.h"
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
 #include "loader/PluginLibrary.h"

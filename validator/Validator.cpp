@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "harness/EventCheck.h"
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioParser.h"
 #include "standin/EventService.h"
 #include "validator/LiveWorld.h"
 #include "validator/ReferenceModel.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "hostprog/Limits.h"
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioLimits.h"
+#include "harness/ScenarioParser.h"
 
 namespace {
 

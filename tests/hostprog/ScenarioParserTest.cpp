@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioParser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hostprog/TextEscape.h"
+#include "harness/TextEscape.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioParser.h"
 #include "validator/Validator.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioParser.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,8 +10,8 @@
 
 #include "harness/EventCheck.h"
 #include "harness/Labels.h"
-#include "hostprog/Limits.h"
-#include "hostprog/TextEscape.h"
+#include "harness/ScenarioLimits.h"
+#include "harness/TextEscape.h"
 
 namespace scenario {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostprog/Scenario.h"
+#include "harness/Scenario.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "hostprog/TextEscape.h"
+#include "harness/TextEscape.h"
 
 #include <cstdint>
 #include <cstdio>

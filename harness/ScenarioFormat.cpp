@@ -1,6 +1,6 @@
 #include <type_traits>
 
-#include "hostprog/ScenarioParser.h"
+#include "harness/ScenarioParser.h"
 
 namespace scenario {
 namespace {
