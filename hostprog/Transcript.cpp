@@ -1,7 +1,7 @@
 #include "hostprog/Transcript.h"
 
 #include "harness/HighlightLine.h"
-#include "hostprog/ChildProcess.h"
+#include "hostprog/ChildReports.h"
 #include "hostprog/TextEscape.h"
 #include "standin/ObjectRegistry.h"
 
@@ -45,22 +45,22 @@ void Transcript::Model(const scenario::Model& model) {
 }
 
 void Transcript::Step(int number, const scenario::Step& step) {
+  // The phase before its heading: qelhost knows it is in the step it shows.
+  child::ReportStep(number);
   // The step's text and comment are the input's; the transcript stays plain text.
-  const std::string text = text::EscapedForTranscript(step.text);
-  out_ << "\nstep " << number << ": " << text;
+  out_ << "\nstep " << number << ": " << text::EscapedForTranscript(step.text);
   if (!step.comment.empty()) {
     out_ << "  # " << text::EscapedForTranscript(step.comment);
   }
   out_ << "\n";
   // Out before the step runs, so that a plug-in that dies in it leaves it shown.
   out_.flush();
-  ReportPhase("in step " + std::to_string(number) + " (" + text + ")");
 }
 
 void Transcript::EndOfRun() {
+  child::ReportTeardown();
   out_ << "\nend of run\n";
   out_.flush();
-  ReportPhase("in teardown, after the last step");
 }
 
 void Transcript::Calls(const std::vector<std::string>& calls) {
