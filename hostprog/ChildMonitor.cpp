@@ -50,12 +50,9 @@ ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream
 
 void ChildMonitor::FromChannel(const char* data, std::size_t size) {
   decoder_.Add(data, size);
-  for (;;) {
-    std::optional<channel::Message> message = decoder_.Next();
+  while (std::optional<channel::Message> message = decoder_.Next()) {
+    // Stray bytes are said once they end, however many reads brought them.
     NoteStrayBytes();
-    if (!message) {
-      break;
-    }
     Take(*message);
   }
   // The transcript as it comes: a run that hangs shows where.

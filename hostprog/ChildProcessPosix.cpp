@@ -50,24 +50,31 @@ void CloseAll(std::initializer_list<int*> descriptors) {
   }
 }
 
-// Passes what can be read now, up to `most` reads, to `take`; closes the
-// descriptor at the end of its stream.
+// Passes what can be read now, up to `most` reads, to `take`, and says how
+// much that was; closes the descriptor at the end of its stream. A read that
+// fills less than the buffer has taken all there was.
 template <typename Take>
-void ReadAvailable(int& descriptor, int most, const Take& take) {
+std::size_t ReadAvailable(int& descriptor, int most, const Take& take) {
   char buffer[65536];
+  std::size_t total = 0;
   for (int reads = 0; descriptor >= 0 && reads < most; ++reads) {
     const ssize_t count = read(descriptor, buffer, sizeof buffer);
     if (count > 0) {
       take(buffer, static_cast<std::size_t>(count));
+      total += static_cast<std::size_t>(count);
+      if (static_cast<std::size_t>(count) < sizeof buffer) {
+        break;
+      }
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return;
+      break;
     } else {
       close(descriptor);
       descriptor = -1;
     }
   }
+  return total;
 }
 
 std::string Failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -164,16 +171,16 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   setpgid(child, child);
   for (int descriptor : {channelRead, outputRead, errorRead}) {
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    // Room for a long transcript between two looks; the system's default where refused.
+    fcntl(descriptor, F_SETPIPE_SZ, 1 << 20);
   }
 
   const int mostReads = 16;
-  auto drainPlugin = [&] {
-    ReadAvailable(outputRead, mostReads, [&](const char* data, std::size_t size) {
-      monitor.FromPlugin(PluginStream::Output, data, size);
-    });
-    ReadAvailable(errorRead, mostReads, [&](const char* data, std::size_t size) {
-      monitor.FromPlugin(PluginStream::Error, data, size);
-    });
+  auto fromOutput = [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Output, data, size);
+  };
+  auto fromError = [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Error, data, size);
   };
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
@@ -185,35 +192,52 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   int stoppingSignal = 0;
   Ending ending = Ending::ByItself;
   for (;;) {
-    pollfd watched[] = {{signalPipe[0], POLLIN, 0},
-                        {channelRead, POLLIN, 0},
+    pollfd watched[] = {{channelRead, POLLIN, 0},
                         {outputRead, POLLIN, 0},
-                        {errorRead, POLLIN, 0}};
+                        {errorRead, POLLIN, 0},
+                        {signalPipe[0], POLLIN, 0}};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - waited);
-    const Clock::time_point before = Clock::now();
+    Clock::time_point before = Clock::now();
     poll(watched, std::size(watched), static_cast<int>(std::max<long long>(left.count(), 0)));
-    waited += Clock::now() - before;
     // The channel first: what the child said before a signal came is shown before it.
-    ReadAvailable(channelRead, mostReads, fromChannel);
-    drainPlugin();
+    std::size_t read = 0;
+    if (watched[0].revents != 0) {
+      read += ReadAvailable(channelRead, mostReads, fromChannel);
+    }
+    if (watched[1].revents != 0) {
+      read += ReadAvailable(outputRead, mostReads, fromOutput);
+    }
+    if (watched[2].revents != 0) {
+      read += ReadAvailable(errorRead, mostReads, fromError);
+    }
+    bool childSignalled = false;
     char signals[64];
-    for (ssize_t count = 0; (count = read(signalPipe[0], signals, sizeof signals)) > 0;) {
+    for (ssize_t count = 0; (count = ::read(signalPipe[0], signals, sizeof signals)) > 0;) {
       for (ssize_t index = 0; index < count; ++index) {
+        childSignalled = childSignalled || signals[index] == SIGCHLD;
         if (signals[index] != SIGCHLD) {
           stoppingSignal = signals[index];
         }
       }
     }
-    siginfo_t info = {};
     if (stoppingSignal != 0) {
       ending = Ending::QelhostStopped;
       break;
     }
     // Whoever else holds the child's pipes, its end is known here at once.
-    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+    siginfo_t info = {};
+    if (childSignalled &&
+        waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
         info.si_pid == child) {
       break;
     }
+    if (read > 0 && read < 65536) {
+      // A moment for more to come, rather than a wake-up for each of the
+      // child's small writes; a signal cuts it short.
+      const timespec moment = {0, 1000000};
+      nanosleep(&moment, nullptr);
+    }
+    waited += Clock::now() - before;
     if (monitor.SignsOfLife() != signsOfLife) {
       signsOfLife = monitor.SignsOfLife();
       waited = {};
@@ -236,12 +260,8 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   // Everything the child wrote is in the pipes now.
   const int allReads = 1024;
   ReadAvailable(channelRead, allReads, fromChannel);
-  ReadAvailable(outputRead, allReads, [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Output, data, size);
-  });
-  ReadAvailable(errorRead, allReads, [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Error, data, size);
-  });
+  ReadAvailable(outputRead, allReads, fromOutput);
+  ReadAvailable(errorRead, allReads, fromError);
   restore();
 
   // A child that ended on its own just as it was stopped ended on its own.

@@ -32,12 +32,21 @@ class FramedOutput : public std::streambuf {
   }
 
   int sync() override {
-    const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
-    if (count > 0 && opened) {
-      Write(channel::Frame(kind_, std::string_view(pbase(), count)));
+    if (opened) {
+      const std::string frame = Take();
+      if (!frame.empty()) {
+        Write(frame);
+      }
     }
-    setp(buffer_, buffer_ + sizeof buffer_);
     return 0;
+  }
+
+ public:
+  // What is held, as a frame; nothing when nothing is.
+  std::string Take() {
+    const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return count == 0 ? std::string() : channel::Frame(kind_, std::string_view(buffer_, count));
   }
 
  private:
@@ -54,8 +63,6 @@ void Report(channel::Kind kind, const std::string& payload) {
   if (!opened) {
     return;
   }
-  output.flush();
-  errors.flush();
   const std::string frame = channel::Frame(kind, payload);
   if (kind == channel::Kind::Phase || kind == channel::Kind::Finished) {
     // What the plug-in left in the C streams' buffers is its writing in the
@@ -63,7 +70,8 @@ void Report(channel::Kind kind, const std::string& payload) {
     std::fflush(nullptr);
     MarkStandardStreams(frame);
   }
-  Write(frame);
+  // What qelhost wrote before, with the report, in one write.
+  Write(outputBuffer.Take() + errorBuffer.Take() + frame);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ void ProgressLine::Steps(std::uint64_t done) {
 
 void ProgressLine::Shortening(int runs) {
   if (shown_) {
-    Draw("qelhost: shortening the diverging run, " + std::to_string(runs) + " runs tried, seed " +
-             std::to_string(seed_),
+    Draw("qelhost: shortening the diverging run, " + std::to_string(runs) +
+             (runs == 1 ? " run" : " runs") + " tried, seed " + std::to_string(seed_),
          false);
   }
 }

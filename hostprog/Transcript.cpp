@@ -45,21 +45,22 @@ void Transcript::Model(const scenario::Model& model) {
 }
 
 void Transcript::Step(int number, const scenario::Step& step) {
-  // The phase before its heading: qelhost knows it is in the step it shows.
-  child::ReportStep(number);
   // The step's text and comment are the input's; the transcript stays plain text.
   out_ << "\nstep " << number << ": " << text::EscapedForTranscript(step.text);
   if (!step.comment.empty()) {
     out_ << "  # " << text::EscapedForTranscript(step.comment);
   }
   out_ << "\n";
-  // Out before the step runs, so that a plug-in that dies in it leaves it shown.
+  // In a child the heading goes with the report of the step, so that qelhost
+  // knows the step it shows; out before the step runs, so that a plug-in that
+  // dies in it leaves it shown.
+  child::ReportStep(number);
   out_.flush();
 }
 
 void Transcript::EndOfRun() {
-  child::ReportTeardown();
   out_ << "\nend of run\n";
+  child::ReportTeardown();
   out_.flush();
 }
 

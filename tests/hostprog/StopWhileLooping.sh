@@ -13,6 +13,8 @@ shift 6
 here=$(dirname "$0")
 mkdir -p "$(dirname "$actual")"
 
+# Not an earlier run's transcript, read before this run's is begun.
+rm -f "$actual.stdout" "$actual.stderr"
 # A background job starts with SIGINT ignored, and qelhost keeps what it
 # finds ignored: the signals are given back their defaults.
 env --default-signal "$@" >"$actual.stdout" 2>"$actual.stderr" &
