@@ -146,9 +146,11 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   startup.hStdOutput = writes[1];
   startup.hStdError = writes[2];
   PROCESS_INFORMATION child = {};
-  const BOOL started =
-      jobMade && CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE,
-                                CREATE_SUSPENDED, nullptr, nullptr, &startup, &child);
+  // A group of its own, as on Linux: a Ctrl-C at the console is qelhost's to
+  // handle, not the child's to die of.
+  const BOOL started = jobMade && CreateProcessA(program, commandLine.data(), nullptr, nullptr,
+                                                 TRUE, CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP,
+                                                 nullptr, nullptr, &startup, &child);
   const DWORD startError = GetLastError();
   SetEnvironmentVariableA(channel::Variable, nullptr);
   for (HANDLE handle : {writes[0], writes[1], writes[2], nothing}) {

@@ -21,6 +21,13 @@ class FramedOutput : public std::streambuf {
   FramedOutput(const FramedOutput&) = delete;
   FramedOutput& operator=(const FramedOutput&) = delete;
 
+  // What is held, as a frame; nothing when nothing is.
+  std::string Take() {
+    const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return count == 0 ? std::string() : channel::Frame(kind_, std::string_view(buffer_, count));
+  }
+
  protected:
   int_type overflow(int_type c) override {
     sync();
@@ -32,21 +39,11 @@ class FramedOutput : public std::streambuf {
   }
 
   int sync() override {
-    if (opened) {
-      const std::string frame = Take();
-      if (!frame.empty()) {
-        Write(frame);
-      }
+    const std::string frame = Take();
+    if (opened && !frame.empty()) {
+      Write(frame);
     }
     return 0;
-  }
-
- public:
-  // What is held, as a frame; nothing when nothing is.
-  std::string Take() {
-    const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
-    setp(buffer_, buffer_ + sizeof buffer_);
-    return count == 0 ? std::string() : channel::Frame(kind_, std::string_view(buffer_, count));
   }
 
  private:
