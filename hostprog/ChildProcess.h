@@ -1,35 +1,36 @@
 // Crash isolation: qelhost runs the plug-in in a child process, a copy of
-// itself with --in-process, whose output is qelhost's own. The child tells
-// the parent over a pipe which phase it is in, so that a plug-in or loader
-// that kills it is reported with where it died.
+// itself with "--in-process" first, and watches it: its channel (the
+// transcript, qelhost's messages and the phases), its standard output and
+// error (the plug-in's writing), how long each phase takes and how it ends.
+// The child never outlives qelhost: on Linux it is in a process group of its
+// own and gets SIGKILL when qelhost dies; on Windows it is in a job that ends
+// with qelhost's handle to it. Each system has its own ChildProcess*.cpp.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "hostprog/ChildMonitor.h"
+
 namespace hostprog {
 
-struct ChildOutcome {
-  // The child got to its end and returned `exitStatus`.
-  bool finished = false;
-  int exitStatus = 0;
-  // When it did not: the last phase it reported ("in step 3 (create)") and
-  // how it ended ("signal 11 (Segmentation fault)", "exception 0xc0000005").
-  std::string phase;
-  std::string ending;
+struct ChildRun {
+  // qelhost's exit status.
+  int status = 0;
+  // When a signal stopped qelhost: the one to end by, once the output is out.
+  int endBySignal = 0;
 };
 
-// Runs this program again with "--in-process" and `arguments`; false, with
-// the reason in `error`, when no child could be started.
-bool RunInChild(const std::vector<std::string>& arguments, ChildOutcome& outcome,
-                std::string& error);
+// Runs this program again with `arguments`, under `monitor`, and stops the
+// child when a phase lasts longer than `timeLimitSeconds`; false, with the
+// reason in `error`, when no child could be started.
+bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
+                ChildMonitor& monitor, ChildRun& run, std::string& error);
 
-// In the child, what it does from now on; nothing outside a child.
-void ReportPhase(const std::string& phase);
-// In the child, just before it returns its exit status.
-void ReportFinished();
+// Ends this process by `signal`, as it would have ended without qelhost's handler.
+void EndBySignal(int signal);
 
-// The phase until the first report.
-inline constexpr const char* StartingPhase = "before loading the plug-in";
+// For the progress line.
+bool StandardErrorIsTerminal();
 
 }  // namespace hostprog

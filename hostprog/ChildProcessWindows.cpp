@@ -1,17 +1,25 @@
 #include <windows.h>
 
+#include <io.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "hostprog/ChildChannel.h"
 #include "hostprog/ChildProcess.h"
+#include "hostprog/ChildReports.h"
 
 namespace hostprog {
 namespace {
 
-// The child's end of the phase pipe, as a handle value.
-const char* const ChannelVariable = "QELHOST_PHASE_CHANNEL";
-const char* const FinishedLine = "finished";
+using Clock = std::chrono::steady_clock;
+
+// The exit code of a child that qelhost stopped past its time limit.
+const UINT StoppedHere = 0x51454c53;
 
 // One argument as the C runtime splits a command line: quoted, with the
 // backslashes before a quote doubled.
@@ -35,20 +43,41 @@ std::string ErrorText(const char* what) {
   return std::string(what) + ": error " + std::to_string(GetLastError());
 }
 
-// The last complete line the child wrote.
-std::string ReadLastLine(HANDLE pipe) {
-  std::string pending;
-  std::string last;
-  char buffer[4096];
-  DWORD count = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0) {
-    pending.append(buffer, count);
-    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-      last = pending.substr(0, end);
-      pending.erase(0, end + 1);
+std::atomic<bool> stopping{false};
+
+// Ctrl-C, Ctrl-Break or the console closing: the wait for the child ends it.
+BOOL WINAPI OnControl(DWORD) {
+  stopping = true;
+  return TRUE;
+}
+
+// Passes what can be read now, up to `most` reads, to `take`; closes the pipe
+// once nobody can write to it any more.
+template <typename Take>
+bool ReadAvailable(HANDLE& pipe, int most, const Take& take) {
+  bool read = false;
+  for (int reads = 0; pipe != nullptr && reads < most; ++reads) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+      CloseHandle(pipe);
+      pipe = nullptr;
+      break;
     }
+    if (available == 0) {
+      break;
+    }
+    char buffer[65536];
+    DWORD count = 0;
+    if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &count, nullptr) ||
+        count == 0) {
+      CloseHandle(pipe);
+      pipe = nullptr;
+      break;
+    }
+    take(buffer, static_cast<std::size_t>(count));
+    read = true;
   }
-  return last;
+  return read;
 }
 
 // An exception that nothing handles ends the child at once with its code,
@@ -58,89 +87,234 @@ LONG WINAPI EndWithExceptionCode(EXCEPTION_POINTERS* exception) {
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
-// In a child, the pipe to the parent; opened, and the child guarded, on first use.
-HANDLE Channel() {
-  static const HANDLE handle = [] {
-    const char* value = std::getenv(ChannelVariable);
-    if (value == nullptr) {
-      return INVALID_HANDLE_VALUE;
-    }
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    SetUnhandledExceptionFilter(EndWithExceptionCode);
-    return reinterpret_cast<HANDLE>(std::strtoull(value, nullptr, 10));
-  }();
-  return handle;
+// A stack overflow ends it before any other handler needs the little stack
+// that is left, which may not be enough for the one above.
+LONG WINAPI EndAtStackOverflow(EXCEPTION_POINTERS* exception) {
+  if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
+    TerminateProcess(GetCurrentProcess(), EXCEPTION_STACK_OVERFLOW);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
 }
+
+enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, ChildOutcome& outcome,
-                std::string& error) {
+bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
+                ChildMonitor& monitor, ChildRun& run, std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
-    error = ErrorText("cannot make a pipe to the child process");
-    return false;
+  HANDLE reads[3] = {nullptr, nullptr, nullptr};
+  HANDLE writes[3] = {nullptr, nullptr, nullptr};
+  for (int pipe = 0; pipe < 3; ++pipe) {
+    if (!CreatePipe(&reads[pipe], &writes[pipe], &inheritable, 1 << 16)) {
+      error = ErrorText("cannot make the pipes to the child process");
+      for (HANDLE handle : {reads[0], reads[1], reads[2], writes[0], writes[1], writes[2]}) {
+        if (handle != nullptr) {
+          CloseHandle(handle);
+        }
+      }
+      return false;
+    }
+    SetHandleInformation(reads[pipe], HANDLE_FLAG_INHERIT, 0);
   }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE& channelRead = reads[0];
+  HANDLE& outputRead = reads[1];
+  HANDLE& errorRead = reads[2];
+  HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               &inheritable, OPEN_EXISTING, 0, nullptr);
+  // Whatever runs in the job ends when qelhost's handle to it closes, however
+  // qelhost ends.
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  const bool jobMade =
+      job != nullptr &&
+      SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
   char program[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
-  std::string commandLine = QuotedArgument(std::string(program, length)) + " --in-process";
+  std::string commandLine = QuotedArgument(std::string(program, length));
   for (const std::string& argument : arguments) {
     commandLine += " " + QuotedArgument(argument);
   }
-  SetEnvironmentVariableA(ChannelVariable,
-                          std::to_string(reinterpret_cast<std::uintptr_t>(writeEnd)).c_str());
-
+  SetEnvironmentVariableA(channel::Variable,
+                          std::to_string(reinterpret_cast<std::uintptr_t>(writes[0])).c_str());
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  }
+  startup.hStdInput = nothing;
+  startup.hStdOutput = writes[1];
+  startup.hStdError = writes[2];
   PROCESS_INFORMATION child = {};
-  const BOOL started = CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &child);
-  CloseHandle(writeEnd);
-  if (!started) {
-    error = ErrorText("cannot start the child process");
-    CloseHandle(readEnd);
+  // A group of its own, as on Linux: a Ctrl-C at the console is qelhost's to
+  // handle, not the child's to die of.
+  const BOOL started = jobMade && CreateProcessA(program, commandLine.data(), nullptr, nullptr,
+                                                 TRUE, CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP,
+                                                 nullptr, nullptr, &startup, &child);
+  const DWORD startError = GetLastError();
+  SetEnvironmentVariableA(channel::Variable, nullptr);
+  for (HANDLE handle : {writes[0], writes[1], writes[2], nothing}) {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+    }
+  }
+  const bool inJob = started && AssignProcessToJobObject(job, child.hProcess);
+  if (!inJob) {
+    SetLastError(jobMade ? startError : GetLastError());
+    error = ErrorText(!jobMade  ? "cannot make a job for the child process"
+                      : started ? "cannot put the child process in its job"
+                                : "cannot start the child process");
+    if (started) {
+      TerminateProcess(child.hProcess, StoppedHere);
+      CloseHandle(child.hThread);
+      CloseHandle(child.hProcess);
+    }
+    for (HANDLE handle : reads) {
+      CloseHandle(handle);
+    }
+    if (job != nullptr) {
+      CloseHandle(job);
+    }
     return false;
   }
+  ResumeThread(child.hThread);
   CloseHandle(child.hThread);
-  const std::string last = ReadLastLine(readEnd);
-  CloseHandle(readEnd);
+  SetConsoleCtrlHandler(OnControl, TRUE);
+
+  const int mostReads = 16;
+  auto drainPlugin = [&] {
+    bool read = ReadAvailable(outputRead, mostReads, [&](const char* data, std::size_t size) {
+      monitor.FromPlugin(PluginStream::Output, data, size);
+    });
+    read = ReadAvailable(errorRead, mostReads,
+                         [&](const char* data, std::size_t size) {
+                           monitor.FromPlugin(PluginStream::Error, data, size);
+                         }) ||
+           read;
+    return read;
+  };
+  auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
+
+  // Only time spent waiting for the child counts, not qelhost's own writing.
+  const Clock::duration limit = std::chrono::seconds(timeLimitSeconds);
+  Clock::duration waited{};
+  std::uint64_t signsOfLife = monitor.SignsOfLife();
+  Ending ending = Ending::ByItself;
+  for (;;) {
+    // Anonymous pipes cannot be waited on: they are looked at between short waits.
+    const bool fromChild = ReadAvailable(channelRead, mostReads, fromChannel);
+    const bool read = drainPlugin() || fromChild;
+    if (stopping) {
+      ending = Ending::QelhostStopped;
+      break;
+    }
+    if (WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0) {
+      break;
+    }
+    if (monitor.SignsOfLife() != signsOfLife) {
+      signsOfLife = monitor.SignsOfLife();
+      waited = {};
+    } else if (waited >= limit) {
+      ending = Ending::PastTimeLimit;
+      break;
+    }
+    if (!read) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - waited).count();
+      const Clock::time_point before = Clock::now();
+      WaitForSingleObject(child.hProcess, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
+      waited += Clock::now() - before;
+    }
+  }
+
+  // The job goes whole: what the plug-in started with it.
+  TerminateJobObject(job, StoppedHere);
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(child.hProcess, &code);
   CloseHandle(child.hProcess);
+  CloseHandle(job);
+  SetConsoleCtrlHandler(OnControl, FALSE);
+  const int allReads = 1024;
+  ReadAvailable(channelRead, allReads, fromChannel);
+  ReadAvailable(outputRead, allReads, [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Output, data, size);
+  });
+  ReadAvailable(errorRead, allReads, [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Error, data, size);
+  });
+  for (HANDLE handle : reads) {
+    if (handle != nullptr) {
+      CloseHandle(handle);
+    }
+  }
 
-  outcome.finished = last == FinishedLine;
-  outcome.phase = last.empty() ? StartingPhase : last;
-  outcome.exitStatus = static_cast<int>(code);
-  if (code >= 0xC0000000u) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08lx", static_cast<unsigned long>(code));
-    outcome.ending = std::string("exception ") + hex;
+  if (ending == Ending::QelhostStopped) {
+    monitor.Stopped("Ctrl-C");
+    run.status = 130;
+  } else if (ending == Ending::PastTimeLimit && code == StoppedHere) {
+    run.status = monitor.TimedOut(timeLimitSeconds);
   } else {
-    outcome.ending = "exit status " + std::to_string(code) + " before it finished";
+    ChildEnding childEnding;
+    childEnding.exited = code < 0xC0000000u;
+    childEnding.exitStatus = static_cast<int>(code);
+    if (childEnding.exited) {
+      childEnding.text = "exit status " + std::to_string(code);
+    } else {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "0x%08lx", static_cast<unsigned long>(code));
+      childEnding.text = std::string("exception ") + hex;
+    }
+    run.status = monitor.Ended(childEnding);
   }
   return true;
 }
 
-void ReportPhase(const std::string& phase) {
-  if (Channel() == INVALID_HANDLE_VALUE) {
-    return;
+void EndBySignal(int signal) { std::_Exit(128 + signal); }
+
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+namespace child {
+namespace {
+HANDLE channelHandle = INVALID_HANDLE_VALUE;
+
+void WriteAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written == 0) {
+      return;
+    }
+    bytes.remove_prefix(written);
   }
-  const std::string line = phase + "\n";
-  DWORD written = 0;
-  WriteFile(Channel(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+}  // namespace
+
+bool OpenChannel() {
+  const char* value = std::getenv(channel::Variable);
+  if (value == nullptr) {
+    return false;
+  }
+  char* end = nullptr;
+  const HANDLE handle = reinterpret_cast<HANDLE>(std::strtoull(value, &end, 10));
+  DWORD flags = 0;
+  if (*end != '\0' || !GetHandleInformation(handle, &flags)) {
+    return false;
+  }
+  channelHandle = handle;
+  // Not for the programs a plug-in may start.
+  SetHandleInformation(channelHandle, HANDLE_FLAG_INHERIT, 0);
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter(EndWithExceptionCode);
+  AddVectoredExceptionHandler(1, EndAtStackOverflow);
+  return true;
 }
 
-void ReportFinished() { ReportPhase(FinishedLine); }
+void Write(std::string_view frame) { WriteAll(channelHandle, frame); }
 
+void MarkStandardStreams(std::string_view mark) {
+  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), mark);
+  WriteAll(GetStdHandle(STD_ERROR_HANDLE), mark);
+}
+
+}  // namespace child
 }  // namespace hostprog

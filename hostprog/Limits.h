@@ -10,5 +10,8 @@ namespace limits {
 
 // --steps of a validation run; --seed takes any 64-bit value.
 inline constexpr std::uint64_t ValidationSteps = 1000000000;
+// --time-limit, in seconds: a day at most, two minutes by default.
+inline constexpr std::uint64_t TimeLimitSeconds = 86400;
+inline constexpr std::uint64_t DefaultTimeLimitSeconds = 120;
 
 }  // namespace limits

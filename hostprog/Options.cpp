@@ -1,6 +1,7 @@
 #include "hostprog/Options.h"
 
 #include <limits>
+#include <utility>
 
 #include "hostprog/Limits.h"
 
@@ -26,6 +27,7 @@ const OptionSyntax Syntaxes[] = {
     {"--plugin", Takes::Path, 0, 0},
     {"--seed", Takes::Number, 0, std::numeric_limits<std::uint64_t>::max()},
     {"--steps", Takes::Number, 1, limits::ValidationSteps},
+    {"--time-limit", Takes::Number, 1, limits::TimeLimitSeconds},
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -71,7 +73,9 @@ std::string Store(const OptionSyntax& syntax, const std::string& value, Options&
   if (!ParseWhole(value, number) || number < syntax.lowest || number > syntax.highest) {
     return NeedsValue(syntax) + ", not " + Quoted(value);
   }
-  (name == "--seed" ? options.seed : options.steps) = number;
+  (name == "--seed"    ? options.seed
+   : name == "--steps" ? options.steps
+                       : options.timeLimit) = number;
   return {};
 }
 
@@ -102,6 +106,9 @@ std::string CheckCombination(const Options& options) {
   if (options.validate && (options.trace || options.printDefault || options.scenarioPath)) {
     return "--validate makes its own run: it takes no scenario, --trace or --print-default";
   }
+  if (options.timeLimit && options.inProcess) {
+    return "--time-limit is kept by qelhost over its child: --in-process runs without one";
+  }
   if (options.printDefault && options.scenarioPath) {
     return "--print-default prints the built-in scenario: it takes no scenario file";
   }
@@ -112,6 +119,30 @@ std::string CheckCombination(const Options& options) {
 }
 
 }  // namespace
+
+std::vector<std::string> ChildArguments(const Options& options) {
+  std::vector<std::string> arguments = {"--in-process"};
+  for (const auto& [flag, name] :
+       {std::pair{options.trace, "--trace"}, std::pair{options.validate, "--validate"}}) {
+    if (flag) {
+      arguments.push_back(name);
+    }
+  }
+  if (options.seed) {
+    arguments.push_back("--seed=" + std::to_string(*options.seed));
+  }
+  if (options.steps) {
+    arguments.push_back("--steps=" + std::to_string(*options.steps));
+  }
+  if (options.plugin) {
+    arguments.push_back("--plugin=" + *options.plugin);
+  }
+  if (options.scenarioPath) {
+    arguments.push_back("--");
+    arguments.push_back(*options.scenarioPath);
+  }
+  return arguments;
+}
 
 std::string ParseOptions(const std::vector<std::string>& arguments, Options& options) {
   bool optionsEnded = false;
@@ -179,8 +210,10 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options& opt
 namespace hostprog {
 
 std::string UsageText() {
-  return R"(usage: qelhost [--trace] [--plugin PATH] [--in-process] [SCENARIO]
-       qelhost --validate [--seed N] [--steps N] [--plugin PATH] [--in-process]
+  using std::to_string;
+  return R"(usage: qelhost [--trace] [--plugin PATH] [--time-limit SECONDS] [SCENARIO]
+       qelhost --validate [--seed N] [--steps N] [--plugin PATH] [--time-limit SECONDS]
+       qelhost --in-process [--trace | --validate ...] [--plugin PATH] [SCENARIO]
        qelhost --print-default | --help
 
 Loads the cross-highlight plug-in through the operating system's loader, as
@@ -188,13 +221,24 @@ the host application does, and runs a scenario of selection changes on the
 stand-in host. After each step it prints the selection and the highlight set
 (each element with its insertion count); at the end, the reference balance of
 every host object. The plug-in runs in a child process of qelhost, so that a
-plug-in or loader that dies is reported, with where it died.
+plug-in or loader that dies or hangs is reported, with where; the child never
+outlives qelhost. The transcript comes from the child on a channel of its
+own: what the plug-in writes to standard output or standard error is shown
+apart, on standard error, with the step it came in, and counts as misbehaving.
 
   SCENARIO         a scenario file; without one, the built-in default scenario
   --plugin PATH    the plug-in file to load (default: the one next to qelhost)
   --trace          also print every host call the plug-in makes in each step
+  --time-limit SECONDS
+                   the longest the plug-in may take to load, for one step or
+                   for the teardown (in a validation: between two signs of
+                   progress), from 1 to )" +
+         to_string(limits::TimeLimitSeconds) + R"( (default )" +
+         to_string(limits::DefaultTimeLimitSeconds) + R"(); past it qelhost stops
+                   the child and says which phase did not return
   --in-process     run the plug-in in this process, not in a child: for a
-                   debugger; a plug-in that dies then takes qelhost with it
+                   debugger; a plug-in that dies then takes qelhost with it,
+                   and there is no time limit
   --print-default  print the built-in default scenario and stop
   -h, --help       print this help and stop
   --               end of the options: what follows is the scenario file
@@ -206,11 +250,13 @@ plug-in or loader that dies is reported, with where it died.
                    highlight and every reference count after each step with a
                    reference model of the command; the first divergence is
                    shown with a shortened run that still diverges, printed
-                   as a scenario file that qelhost runs as it stands
+                   as a scenario file that qelhost runs as it stands. While
+                   standard error is a terminal, a line there shows the steps
+                   done, of how many, the rate and the seed
   --seed N         the run to make, a number from 0 to 18446744073709551615
                    (default 1); the same seed makes the same run everywhere
   --steps N        how many steps, from 1 to )" +
-         std::to_string(limits::ValidationSteps) + R"( (default 10000)
+         to_string(limits::ValidationSteps) + R"( (default 10000)
 
 An option with a value takes it as "--name VALUE" or "--name=VALUE"; each
 option is given once at most.
@@ -229,12 +275,16 @@ shared library of this system's format. A byte-order mark may start a file.
 
 Exit status: 0 when the plug-in behaved; 1 when it did not: a reference count
 is not back where it was, an object made for it is left over, the host caught
-a misuse, or a creation gave what it should not (with --validate: the run
+a misuse, a creation gave what it should not, or it wrote to standard output,
+standard error or qelhost's own channel (with --validate: also when the run
 diverged from the model); 2 for bad input, reported before any step runs; 3
-when the plug-in or the loader died (a signal or an exception), reported with
-the phase it died in (loading, a step, teardown) after the transcript up to
-there; 4 when the output could not be written (a full disk, a closed stream, a
-broken pipe).
+when the plug-in or the loader died (a signal or an exception) or ended its
+process before the run was done, reported with the phase (loading, a step,
+teardown) after the transcript up to there; 4 when the output could not be
+written (a full disk, a closed stream, a broken pipe); 5 when the plug-in did
+not return within the time limit, reported the same way. Stopped by SIGINT,
+SIGTERM or SIGHUP, qelhost ends the plug-in's process first, says so, and
+then ends by the same signal.
 )";
 }
 

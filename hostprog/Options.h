@@ -18,6 +18,8 @@ struct Options {
   bool inProcess = false;
   std::optional<std::uint64_t> seed;
   std::optional<std::uint64_t> steps;
+  // Seconds the plug-in may take for its load, for one step or for the teardown.
+  std::optional<std::uint64_t> timeLimit;
   std::optional<std::string> plugin;
   std::optional<std::string> scenarioPath;
 };
@@ -25,6 +27,10 @@ struct Options {
 // Empty when `arguments` (without the program's name) make a valid command
 // line; otherwise the message for it.
 std::string ParseOptions(const std::vector<std::string>& arguments, Options& options);
+
+// The command line of the child that runs the plug-in for these options:
+// "--in-process" first, the scenario last, after "--".
+std::vector<std::string> ChildArguments(const Options& options);
 
 // What --help prints above the scenario format, and the limits and exit
 // statuses after it.
@@ -37,5 +43,6 @@ inline constexpr int Misbehaved = 1;
 inline constexpr int BadInput = 2;
 inline constexpr int PluginDied = 3;
 inline constexpr int OutputFailed = 4;
+inline constexpr int PluginHung = 5;
 
 }  // namespace hostprog

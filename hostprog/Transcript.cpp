@@ -2,7 +2,7 @@
 
 #include "harness/HighlightLine.h"
 #include "harness/TextEscape.h"
-#include "hostprog/ChildProcess.h"
+#include "hostprog/ChildReports.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {
@@ -46,21 +46,22 @@ void Transcript::Model(const scenario::Model& model) {
 
 void Transcript::Step(int number, const scenario::Step& step) {
   // The step's text and comment are the input's; the transcript stays plain text.
-  const std::string text = text::EscapedForTranscript(step.text);
-  out_ << "\nstep " << number << ": " << text;
+  out_ << "\nstep " << number << ": " << text::EscapedForTranscript(step.text);
   if (!step.comment.empty()) {
     out_ << "  # " << text::EscapedForTranscript(step.comment);
   }
   out_ << "\n";
-  // Out before the step runs, so that a plug-in that dies in it leaves it shown.
+  // In a child the heading goes with the report of the step, so that qelhost
+  // knows the step it shows; out before the step runs, so that a plug-in that
+  // dies in it leaves it shown.
+  child::ReportStep(number);
   out_.flush();
-  ReportPhase("in step " + std::to_string(number) + " (" + text + ")");
 }
 
 void Transcript::EndOfRun() {
   out_ << "\nend of run\n";
+  child::ReportTeardown();
   out_.flush();
-  ReportPhase("in teardown, after the last step");
 }
 
 void Transcript::Calls(const std::vector<std::string>& calls) {

@@ -1,6 +1,7 @@
 // qelhost: loads the cross-highlight plug-in into the stand-in host as the
 // host application does, and runs a scenario of selection changes on it.
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -10,9 +11,12 @@
 #include "harness/EditorWorld.h"
 #include "harness/PluginUnderTest.h"
 #include "harness/ScenarioParser.h"
+#include "harness/TextEscape.h"
 #include "hostprog/CheckedOutput.h"
 #include "hostprog/ChildProcess.h"
+#include "hostprog/ChildReports.h"
 #include "hostprog/DefaultScenario.h"
+#include "hostprog/Limits.h"
 #include "hostprog/Options.h"
 #include "hostprog/ScenarioFile.h"
 #include "hostprog/ScenarioRunner.h"
@@ -33,8 +37,11 @@ namespace {
 
 using hostprog::BadInput;
 
-void BadUsage(const std::string& message) {
-  std::cerr << "qelhost: error: " << message << " (qelhost --help lists the options)\n";
+const std::uint64_t DefaultSeed = 1;
+const std::uint64_t DefaultValidationSteps = 10000;
+
+void BadUsage(std::ostream& err, const std::string& message) {
+  err << "qelhost: error: " << message << " (qelhost --help lists the options)\n";
 }
 
 // "scenarios/walk.scenario" is "walk"; the name must not depend on where the file lies.
@@ -45,19 +52,47 @@ std::string StemOf(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool trace) {
+// The scenario the options name, or the built-in default, read and checked
+// whole; false once the problem is said on `err`.
+bool ReadScenario(const hostprog::Options& options, std::ostream& err, scenario::Scenario& result) {
+  std::string text;
+  std::string source = "default scenario";
+  std::string name = "default";
+  if (!options.scenarioPath) {
+    text = std::string(hostprog::DefaultScenarioText());
+  } else {
+    std::string error;
+    if (!hostprog::ReadScenarioFile(*options.scenarioPath, text, error)) {
+      err << "qelhost: error: cannot read scenario \"" << *options.scenarioPath << "\": " << error
+          << "\n";
+      return false;
+    }
+    source = *options.scenarioPath;
+    name = StemOf(*options.scenarioPath);
+  }
+  scenario::ParseResult parsed = scenario::ParseScenario(text, source, name);
+  if (parsed.error) {
+    err << parsed.error->Text() << "\n";
+    return false;
+  }
+  result = std::move(parsed.scenario);
+  return true;
+}
+
+int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool trace,
+        std::ostream& out, std::ostream& err) {
   standin::Reset();
   if (trace) {
     standin::Journal::Start();
   }
   std::string error;
-  hostprog::ReportPhase("while loading the plug-in");
+  hostprog::child::ReportLoading();
   std::unique_ptr<harness::PluginUnderTest> plugin =
       harness::PluginUnderTest::Load(pluginPath, error);
   standin::Journal::Stop();
   const std::vector<std::string> loadCalls = standin::Journal::Take();
   if (!plugin) {
-    std::cerr << "qelhost: error: " << error << "\n";
+    err << "qelhost: error: " << error << "\n";
     return BadInput;
   }
   // Made on the framework the plug-in loaded onto, before any of its code runs.
@@ -66,16 +101,16 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
   // Labels count from 1 again, whatever the world's making used.
   standin::Reset();
 
-  hostprog::Transcript transcript(std::cout);
+  hostprog::Transcript transcript(out);
   transcript.Loaded(scenario.name, StemOf(pluginPath), harness::PluginUnderTest::EntryName);
   transcript.Calls(loadCalls);
   hostprog::ScenarioRunner runner(scenario, world, *plugin, transcript, trace);
   const int status = runner.Run();
   // Unloading runs the plug-in's own teardown.
-  hostprog::ReportPhase("in teardown, after the last step");
+  hostprog::child::ReportTeardown();
   plugin.reset();
   if (status != 0) {
-    std::cerr << "qelhost: the plug-in misbehaved: see the end of the transcript\n";
+    err << "qelhost: the plug-in misbehaved: see the end of the transcript\n";
   }
   return status;
 }
@@ -85,83 +120,85 @@ std::string PluginPathOf(const hostprog::Options& options) {
 }
 
 // A scenario run or a validation in this process.
-int RunHere(const hostprog::Options& options) {
-  // In a child, this first report also opens the pipe and guards the child.
-  hostprog::ReportPhase(hostprog::StartingPhase);
+int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& err) {
   if (options.validate) {
     validator::ValidationOptions validation;
-    validation.seed = options.seed.value_or(1);
-    validation.steps = static_cast<long>(options.steps.value_or(10000));
+    validation.seed = options.seed.value_or(DefaultSeed);
+    validation.steps = static_cast<long>(options.steps.value_or(DefaultValidationSteps));
     validation.pluginPath = PluginPathOf(options);
-    hostprog::ReportPhase("during the validation run");
-    return validator::Validate(validation, std::cout, std::cerr);
+    const auto total = static_cast<std::uint64_t>(validation.steps);
+    validation.onStep = [total](std::uint64_t done) {
+      hostprog::child::ReportProgress(done, total);
+    };
+    validation.onShortening = [](int runs) { hostprog::child::ReportShortening(runs); };
+    hostprog::child::ReportValidation();
+    return validator::Validate(validation, out, err);
   }
-  std::string text;
-  std::string source = "default scenario";
-  std::string name = "default";
-  if (!options.scenarioPath) {
-    text = std::string(hostprog::DefaultScenarioText());
-  } else {
-    std::string error;
-    if (!hostprog::ReadScenarioFile(*options.scenarioPath, text, error)) {
-      std::cerr << "qelhost: error: cannot read scenario \"" << *options.scenarioPath
-                << "\": " << error << "\n";
-      return BadInput;
-    }
-    source = *options.scenarioPath;
-    name = StemOf(*options.scenarioPath);
-  }
-  const scenario::ParseResult parsed = scenario::ParseScenario(text, source, name);
-  if (parsed.error) {
-    std::cerr << parsed.error->Text() << "\n";
+  scenario::Scenario scenario;
+  if (!ReadScenario(options, err, scenario)) {
     return BadInput;
   }
-  return Run(parsed.scenario, PluginPathOf(options), options.trace);
+  return Run(scenario, PluginPathOf(options), options.trace, out, err);
 }
 
-// The same run in a child process; a child that dies is reported here.
-int RunIsolated(const std::vector<std::string>& arguments) {
-  hostprog::ChildOutcome outcome;
+// The same run in a child process, watched from here. The scenario is read
+// here too, for the phases to expect of the child.
+int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostream& err,
+                int& endBySignal) {
+  hostprog::ExpectedRun expected;
+  if (options.validate) {
+    expected.validation = true;
+    expected.validationSteps = options.steps.value_or(DefaultValidationSteps);
+    expected.seed = options.seed.value_or(DefaultSeed);
+  } else {
+    scenario::Scenario scenario;
+    if (!ReadScenario(options, err, scenario)) {
+      return BadInput;
+    }
+    for (const scenario::Step& step : scenario.steps) {
+      expected.steps.push_back(text::EscapedForTranscript(step.text));
+    }
+  }
+  hostprog::ChildMonitor monitor(std::move(expected), out, err,
+                                 hostprog::StandardErrorIsTerminal());
+  hostprog::ChildRun run;
   std::string error;
-  if (!hostprog::RunInChild(arguments, outcome, error)) {
-    std::cerr << "qelhost: error: " << error << " (--in-process runs without one)\n";
+  const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
+  if (!hostprog::RunInChild(hostprog::ChildArguments(options), static_cast<int>(timeLimit), monitor,
+                            run, error)) {
+    err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }
-  if (outcome.finished) {
-    return outcome.exitStatus;
-  }
-  std::cout.flush();
-  std::cerr << "qelhost: error: the plug-in's process died " << outcome.phase << ": "
-            << outcome.ending << "\n";
-  return hostprog::PluginDied;
+  endBySignal = run.endBySignal;
+  return run.status;
 }
 
-int Main(const std::vector<std::string>& arguments) {
+int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+         int& endBySignal) {
   hostprog::Options options;
   const std::string problem = hostprog::ParseOptions(arguments, options);
   if (!problem.empty()) {
-    BadUsage(problem);
+    BadUsage(err, problem);
     return BadInput;
   }
   if (options.help) {
-    std::cout << hostprog::UsageText() << scenario::FormatHelp()
-              << hostprog::LimitsAndExitStatusText();
+    out << hostprog::UsageText() << scenario::FormatHelp() << hostprog::LimitsAndExitStatusText();
     return 0;
   }
   if (options.printDefault) {
-    std::cout << hostprog::DefaultScenarioText();
+    out << hostprog::DefaultScenarioText();
     return 0;
   }
-  // Nothing is read or loaded before the child, so that every check is made
-  // where the plug-in runs, whichever way it runs.
-  return options.inProcess ? RunHere(options) : RunIsolated(arguments);
+  return options.inProcess ? RunHere(options, out, err)
+                           : RunIsolated(options, out, err, endBySignal);
 }
 
 #if !defined(_WIN32)
-// A standard stream that is closed gets a descriptor that refuses writes, so
-// that writes to it fail instead of landing in a file or pipe opened later.
+// A standard stream that is closed gets a descriptor that refuses writes (and
+// gives nothing to read), so that writes to it fail instead of landing in a
+// file or pipe opened later, and no pipe opened later takes its number.
 void HoldClosedStreams() {
-  for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (fcntl(descriptor, F_GETFD) < 0) {
       const int held = open("/dev/null", O_RDONLY);
       if (held >= 0 && held != descriptor) {
@@ -185,12 +222,22 @@ int main(int argc, char** argv) {
   // A closed pipe is a write error to report, not a signal that ends the program.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  int endBySignal = 0;
+  // qelhost's child: what qelhost says goes on the channel, and the standard
+  // streams are left to the plug-in.
+  if (!arguments.empty() && arguments.front() == "--in-process" && hostprog::child::Start()) {
+    const int status =
+        Main(arguments, hostprog::child::Output(), hostprog::child::Errors(), endBySignal);
+    hostprog::child::ReportFinished(status);
+    return status;
+  }
+
   hostprog::CheckedOutput out(1);
   hostprog::CheckedOutput err(2);
   std::streambuf* const originalOut = std::cout.rdbuf(&out);
   std::streambuf* const originalErr = std::cerr.rdbuf(&err);
-
-  int status = Main(std::vector<std::string>(argv + 1, argv + argc));
+  int status = Main(arguments, std::cout, std::cerr, endBySignal);
   std::cout.flush();
   if (out.Error() != 0) {
     std::cerr << "qelhost: error: cannot write to standard output: " << std::strerror(out.Error())
@@ -203,6 +250,8 @@ int main(int argc, char** argv) {
   }
   std::cout.rdbuf(originalOut);
   std::cerr.rdbuf(originalErr);
-  hostprog::ReportFinished();
+  if (endBySignal != 0) {
+    hostprog::EndBySignal(endBySignal);
+  }
   return status;
 }

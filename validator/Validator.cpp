@@ -119,7 +119,8 @@ bool Diverges(const harness::Model& world, const Events& events, const std::stri
 
 // Drops chunks of events, ever smaller, as long as the run still diverges;
 // what is left of a cut is kept only where it can still happen.
-Events Shorten(const harness::Model& world, Events events, const std::string& pluginPath) {
+Events Shorten(const harness::Model& world, Events events, const std::string& pluginPath,
+               const std::function<void(int)>& onRun) {
   const int mostRuns = 3000;
   int runs = 0;
   std::size_t chunks = 2;
@@ -134,6 +135,9 @@ Events Shorten(const harness::Model& world, Events events, const std::string& pl
           events.end());
       candidate = harness::Feasible(candidate);
       ++runs;
+      if (onRun) {
+        onRun(runs);
+      }
       if (candidate.size() < events.size() && Diverges(world, candidate, pluginPath)) {
         events = std::move(candidate);
         chunks = std::max<std::size_t>(chunks - 1, 2);
@@ -260,6 +264,9 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
       if (auto what = run.Step(kept.back())) {
         divergence = Divergence{step, *what};
       }
+      if (options.onStep) {
+        options.onStep(static_cast<std::uint64_t>(step + 1));
+      }
     }
     if (!divergence) {
       if (auto what = run.End()) {
@@ -295,7 +302,7 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
       return 1;
     }
   }
-  const Events shortened = Shorten(world, failing, options.pluginPath);
+  const Events shortened = Shorten(world, failing, options.pluginPath, options.onShortening);
   std::string error;
   const std::optional<Divergence> again = RunAll(world, shortened, options.pluginPath, error);
   out << "# shortened to " << shortened.size() << " steps that still diverge";

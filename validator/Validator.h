@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct ValidationOptions {
   // How many of the latest events the run keeps for shortening a divergence;
   // a run of any length takes the memory of these alone.
   std::size_t keptEvents = 4096;
+  // Told the steps done after each step, and the runs tried while a
+  // divergence is shortened, so that a long run can show it is alive.
+  std::function<void(std::uint64_t done)> onStep;
+  std::function<void(int runs)> onShortening;
 };
 
 // Runs the events that can happen where they stand on the plug-in, loaded

@@ -1,6 +1,6 @@
 # cmake [-DEXPECTED_STDOUT=file] [-DEXPECTED_STDERR=file] [-DEXPECTED_EXIT=status]
-#       [-DWORKING_DIRECTORY=dir] [-DACTUAL=path-stem] [-DNAME=value]...
-#       -P CompareRun.cmake -- [EMULATOR...] PROGRAM [ARGUMENT...]
+#       [-DWORKING_DIRECTORY=dir] [-DACTUAL=path-stem] [-DCHILD_MARKER=text]
+#       [-DNAME=value]... -P CompareRun.cmake -- [EMULATOR...] PROGRAM [ARGUMENT...]
 #
 # Runs the command after "--" and compares its standard output, standard
 # error and exit status with what is expected: a file not given means
@@ -8,7 +8,9 @@
 # the run wrote stays in ACTUAL.stdout and ACTUAL.stderr; on a mismatch it
 # prints a unified diff against them.
 # In expected files @NAME@ stands for the value of a -DNAME=value given here,
-# for the file names that differ between platforms.
+# for the file names that differ between platforms. With CHILD_MARKER, no
+# process of qelhost's child whose command line holds it may be left once
+# the run is over (LeftoverProcesses.sh).
 
 set(command "")
 set(after_separator FALSE)
@@ -80,6 +82,16 @@ compare(stdout "${actual_stdout}" "${EXPECTED_STDOUT}")
 compare(stderr "${actual_stderr}" "${EXPECTED_STDERR}")
 if(NOT "${actual_exit}" STREQUAL "${EXPECTED_EXIT}")
   list(APPEND mismatches "exit status ${actual_exit}, expected ${EXPECTED_EXIT}")
+endif()
+
+if(DEFINED CHILD_MARKER)
+  execute_process(
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/LeftoverProcesses.sh" "${CHILD_MARKER}"
+    OUTPUT_VARIABLE leftover ERROR_VARIABLE leftover RESULT_VARIABLE leftover_status)
+  if(NOT leftover_status EQUAL 0)
+    message("${leftover}")
+    list(APPEND mismatches "processes of its child are left over")
+  endif()
 endif()
 
 if(mismatches)

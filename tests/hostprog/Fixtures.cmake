@@ -8,8 +8,28 @@ add_library(QELMisbehavingPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/Misbe
 target_link_libraries(QELMisbehavingPlugin PRIVATE ${QEL_FIXTURE_FRAMEWORK})
 add_library(QELCrashingPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/CrashingPlugin.cpp)
 target_link_libraries(QELCrashingPlugin PRIVATE ${QEL_FIXTURE_FRAMEWORK})
+# The hostile ones: one watching command, and what each does wrong in a file
+# of its own. Forking is for POSIX systems; printing and forging need a C
+# runtime, which the Microsoft-ABI build has not (QEL_FIXTURE_WITHOUT_RUNTIME).
+set(qel_hostile_kinds Looping Overflowing OverReleasing)
+if(NOT QEL_FIXTURE_WITHOUT_RUNTIME)
+  list(APPEND qel_hostile_kinds Printing Forging)
+  if(NOT WIN32)
+    list(APPEND qel_hostile_kinds Forking)
+  endif()
+endif()
+set(QEL_HOSTILE_FIXTURES "")
+foreach(kind IN LISTS qel_hostile_kinds)
+  add_library(QEL${kind}Plugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/HostilePlugin.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/fixtures/${kind}Plugin.cpp)
+  target_link_libraries(QEL${kind}Plugin PRIVATE ${QEL_FIXTURE_FRAMEWORK})
+  # The forging one writes frames as qelhost's child does.
+  target_include_directories(QEL${kind}Plugin PRIVATE ${PROJECT_SOURCE_DIR})
+  list(APPEND QEL_HOSTILE_FIXTURES QEL${kind}Plugin)
+endforeach()
+
 set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELMisbehavingPlugin
-                        QELCrashingPlugin)
+                        QELCrashingPlugin ${QEL_HOSTILE_FIXTURES})
 foreach(fixture ${QEL_FIXTURE_PLUGINS})
   set_target_properties(${fixture} PROPERTIES PREFIX "")
   target_link_libraries(${fixture} PRIVATE qel_warnings)

@@ -13,11 +13,21 @@ set(qel_hostprog_actual ${CMAKE_CURRENT_BINARY_DIR}/actual)
 set(qel_module_suffix ${CMAKE_SHARED_MODULE_SUFFIX})
 
 # qel_hostprog_test(NAME [STDOUT file] [STDERR file] [EXIT status]
-#                   [WORKING_DIRECTORY dir] [ARGS argument...])
-# Files are relative to this folder; the program runs in the source tree by default.
+#                   [WORKING_DIRECTORY dir] [CHILD_MARKER text]
+#                   [DEFINE NAME=value...] [ARGS argument...])
+# Files are relative to this folder; the program runs in the source tree by
+# default. With CHILD_MARKER, no process of qelhost's child may be left after;
+# each DEFINE gives an @NAME@ of the expected files its value.
 function(qel_hostprog_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 run "" "STDOUT;STDERR;EXIT;WORKING_DIRECTORY" "ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 run "" "STDOUT;STDERR;EXIT;WORKING_DIRECTORY;CHILD_MARKER"
+                        "DEFINE;ARGS")
   set(expectations "")
+  if(run_CHILD_MARKER)
+    list(APPEND expectations -DCHILD_MARKER=${run_CHILD_MARKER})
+  endif()
+  foreach(definition IN LISTS run_DEFINE)
+    list(APPEND expectations -D${definition})
+  endforeach()
   foreach(stream STDOUT STDERR)
     if(run_${stream})
       list(APPEND expectations
@@ -176,6 +186,28 @@ if(NOT WIN32)
             -- sh -c "exec \"$0\" \"$@\" 2>&-" ${qel_hostprog_program} --frobnicate)
 endif()
 
+# A long validation shows that it is alive while standard error is a
+# terminal: the steps done, of how many, the rate and the seed, and then the
+# runs tried while a divergence is shortened; without a terminal, nothing but
+# the verdict.
+qel_hostprog_test(validation-without-a-terminal STDOUT validated.expected
+  ARGS --validate --steps 3000)
+if(NOT WIN32 AND TARGET QELPrtTRCrossHighlight_broken_walks_first_to_last)
+  foreach(row "progress-on-a-terminal;QELPrtTRCrossHighlight;validating, 3000 of 3000 steps done"
+              "progress-while-shortening;QELPrtTRCrossHighlight_broken_walks_first_to_last;shortening the diverging run, [0-9]+ runs? tried")
+    list(GET row 0 name)
+    list(GET row 1 plugin)
+    list(GET row 2 line)
+    add_test(NAME ${qel_hostprog_prefix}${name}
+      COMMAND script -qefc
+              "'${qel_hostprog_program}' --validate --steps 3000 --plugin '$<TARGET_FILE:${plugin}>'"
+              /dev/null)
+    set_tests_properties(${qel_hostprog_prefix}${name} PROPERTIES
+      PASS_REGULAR_EXPRESSION "\rqelhost: ${line}[^\r\n]*, seed 1"
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endforeach()
+endif()
+
 # Crash isolation: a plug-in that dies while it is loaded, in a creation, in
 # a notification or when its command is ended at the end of the run is
 # reported with the phase, after the transcript up to there, with exit status
@@ -221,3 +253,87 @@ qel_hostprog_test(crash.truncated-plugin STDERR ${expected} EXIT ${expected_exit
   ARGS --plugin QELTruncatedPlugin${qel_module_suffix})
 set_tests_properties(${qel_hostprog_prefix}crash.truncated-plugin PROPERTIES ENVIRONMENT
   "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
+
+# Plug-ins that misbehave otherwise than by a crash where the host can see it,
+# each at step 4 of hostile.scenario (the third selection change), while it
+# is loaded or when the host ends its command. Each row must give its exit
+# status, a message that says what the plug-in did and where, a transcript of
+# qelhost's lines alone up to there, and no process of the child left over.
+# Each runs its own copy of the scenario, by whose path its child's processes
+# are found. A hang is found with a short time limit.
+set(qel_hostile_scenario ${CMAKE_CURRENT_LIST_DIR}/hostile.scenario)
+set(qel_sanitizers_leave_crashes "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
+# qel_hostile_row(NAME PLUGIN ENVIRONMENT TRANSCRIPT EXIT [ARGUMENT...]): the
+# transcript is crash/hostile-TRANSCRIPT.expected, with @HOSTILE@ for the
+# plug-in's name, or nothing when "". A row whose plug-in this build has not is left out.
+function(qel_hostile_row name plugin environment transcript exit)
+  if(NOT "${plugin}" IN_LIST QEL_HOSTILE_FIXTURES)
+    return()
+  endif()
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${name}/hostile.scenario)
+  configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
+  set(expected crash/${name}.stderr)
+  if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/crash/${name}.windows.stderr)
+    set(expected crash/${name}.windows.stderr)
+  endif()
+  set(transcript_option "")
+  if(transcript)
+    set(transcript_option STDOUT crash/hostile-${transcript}.expected)
+  endif()
+  qel_hostprog_test(crash.${name} ${transcript_option} STDERR ${expected} EXIT ${exit}
+    CHILD_MARKER hostile/${name}/hostile.scenario DEFINE HOSTILE=${plugin}
+    ARGS --plugin ${qel_hostprog_folder}/${plugin}${qel_module_suffix} ${ARGN} ${copy})
+  # A report that waits on what the plug-in left running is a hang too.
+  set_tests_properties(${qel_hostprog_prefix}crash.${name} PROPERTIES
+    ENVIRONMENT "${environment};${qel_sanitizers_leave_crashes}" TIMEOUT 120)
+endfunction()
+
+qel_hostile_row(loops-at-load QELLoopingPlugin QEL_LOOP_AT=load "" 5 --time-limit 3)
+qel_hostile_row(loops-in-a-notification QELLoopingPlugin QEL_LOOP_AT=notification to-step-4 5
+  --time-limit 3)
+qel_hostile_row(loops-at-teardown QELLoopingPlugin QEL_LOOP_AT=teardown to-end-of-run 5
+  --time-limit 3)
+qel_hostile_row(writes-to-its-streams QELPrintingPlugin "" whole 1)
+qel_hostile_row(forges-finished QELForgingPlugin QEL_FORGE=finished to-step-4 3)
+qel_hostile_row(forges-a-phase QELForgingPlugin QEL_FORGE=phase to-step-4 3)
+qel_hostile_row(writes-on-the-channel QELForgingPlugin QEL_FORGE=garbage whole 1)
+qel_hostile_row(overflows-its-stack QELOverflowingPlugin "" to-step-4 3)
+qel_hostile_row(over-releases QELOverReleasingPlugin "" over-released 1)
+qel_hostile_row(forks-then-crashes QELForkingPlugin "" to-step-4 3)
+
+# qelhost itself stopped while the plug-in loops in step 4: it ends by the
+# same signal, after the transcript up to there, and no process of its child
+# is left. On Linux, by SIGTERM, SIGINT or SIGHUP it ends its child first and
+# says so; by SIGKILL its child gets a SIGKILL of its own. Under Wine SIGINT is
+# a Ctrl-C, which it reports the same way, and the other signals end its
+# process at once, without a word: the job that holds its child ends with it.
+set(HOSTILE QELLoopingPlugin)
+set(qel_looping_transcript ${CMAKE_CURRENT_BINARY_DIR}/hostile/looping-to-step-4.expected)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-to-step-4.expected
+               ${qel_looping_transcript} @ONLY)
+set(qel_status_TERM 143)
+set(qel_status_INT 130)
+set(qel_status_HUP 129)
+set(qel_status_KILL 137)
+foreach(signal TERM INT HUP KILL)
+  set(row stopped-by-SIG${signal})
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${row}/hostile.scenario)
+  configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
+  # What qelhost says of the stop, where it says anything.
+  set(words ${CMAKE_CURRENT_LIST_DIR}/crash/${row}.stderr)
+  if(WIN32)
+    set(words ${CMAKE_CURRENT_LIST_DIR}/crash/${row}.windows.stderr)
+  endif()
+  set(expected_stderr /dev/null)
+  if(EXISTS ${words})
+    set(expected_stderr ${words})
+  endif()
+  set(expected ${qel_status_${signal}} ${qel_looping_transcript} ${expected_stderr})
+  add_test(NAME ${qel_hostprog_prefix}crash.${row}
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/StopWhileLooping.sh ${signal} ${expected}
+            ${qel_hostprog_actual}/crash.${row} hostile/${row}/hostile.scenario
+            -- ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program}
+            --plugin ${qel_hostprog_folder}/QELLoopingPlugin${qel_module_suffix} ${copy})
+  set_tests_properties(${qel_hostprog_prefix}crash.${row} PROPERTIES
+    ENVIRONMENT "QEL_LOOP_AT=notification;${qel_sanitizers_leave_crashes}" TIMEOUT 180)
+endforeach()

@@ -46,6 +46,39 @@ TEST(Options, AScenarioAfterTheEndOfTheOptions) {
   EXPECT_EQ(options.scenarioPath, "--odd.scenario");
 }
 
+TEST(Options, ATimeLimitAtTheEndsOfItsRange) {
+  hostprog::Options options;
+  ASSERT_EQ(hostprog::ParseOptions({"--time-limit", "1"}, options), "");
+  EXPECT_EQ(options.timeLimit, 1u);
+  ASSERT_EQ(hostprog::ParseOptions({"--validate", "--time-limit=86400"}, options = {}), "");
+  EXPECT_EQ(options.timeLimit, 86400u);
+}
+
+// The child's command line says what the parent's options say, whatever form
+// they were given in, and the scenario stays a scenario whatever its name.
+TEST(Options, TheChildsArgumentsMeanTheSame) {
+  for (const Arguments& arguments :
+       {Arguments{"--trace", "--plugin", "p=q.so", "--time-limit", "5", "--", "--odd.scenario"},
+        Arguments{"--validate", "--seed=0", "--steps", "7"}, Arguments{}}) {
+    hostprog::Options given;
+    ASSERT_EQ(hostprog::ParseOptions(arguments, given), "");
+    const Arguments child = hostprog::ChildArguments(given);
+    ASSERT_FALSE(child.empty());
+    EXPECT_EQ(child.front(), "--in-process");
+    hostprog::Options taken;
+    ASSERT_EQ(hostprog::ParseOptions(child, taken), "");
+    EXPECT_TRUE(taken.inProcess);
+    EXPECT_EQ(taken.trace, given.trace);
+    EXPECT_EQ(taken.validate, given.validate);
+    EXPECT_EQ(taken.seed, given.seed);
+    EXPECT_EQ(taken.steps, given.steps);
+    EXPECT_EQ(taken.plugin, given.plugin);
+    EXPECT_EQ(taken.scenarioPath, given.scenarioPath);
+    // The limit is the parent's to keep.
+    EXPECT_FALSE(taken.timeLimit);
+  }
+}
+
 struct BadCommandLine {
   Arguments arguments;
   std::string problem;
@@ -79,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "--print-default prints the built-in scenario: it takes no scenario file"},
         BadCommandLine{{""}, "the scenario path is empty"},
         BadCommandLine{{"a", "b"}, "one scenario at a time: \"a\" and \"b\" are given"},
-        BadCommandLine{{"--step=3"}, "unknown option \"--step=3\""}));
+        BadCommandLine{{"--step=3"}, "unknown option \"--step=3\""},
+        BadCommandLine{{"--time-limit", "0"},
+                       "--time-limit needs a whole number from 1 to 86400, not \"0\""},
+        BadCommandLine{{"--time-limit=86401"},
+                       "--time-limit needs a whole number from 1 to 86400, not \"86401\""},
+        BadCommandLine{{"--in-process", "--time-limit=5"},
+                       "--time-limit is kept by qelhost over its child: --in-process runs "
+                       "without one"}));
 
 }  // namespace

@@ -1,0 +1,410 @@
+#include "hostprog/ChildMonitor.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "harness/TextEscape.h"
+#include "hostprog/Options.h"
+
+namespace hostprog {
+namespace {
+
+// Lines of each of the plug-in's streams shown; the rest are counted.
+const std::uint64_t ShownLines = 100;
+// A line longer than this is shown in pieces.
+const std::size_t LongestLine = 4096;
+// A mark's payload is a phase or an exit status.
+const std::size_t MostMark = 64;
+
+// Digits only, and few enough for any count.
+std::optional<std::uint64_t> Count(const std::string& text) {
+  if (text.empty() || text.size() > 18) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+std::string Lines(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMessage(text) + "\""; }
+
+}  // namespace
+
+ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err,
+                           bool showProgress)
+    : expected_(std::move(expected)),
+      out_(out),
+      err_(err),
+      progress_(err, showProgress && expected_.validation, expected_.validationSteps,
+                expected_.seed) {}
+
+void ChildMonitor::FromChannel(const char* data, std::size_t size) {
+  decoder_.Add(data, size);
+  while (std::optional<channel::Message> message = decoder_.Next()) {
+    // Stray bytes are said once they end, however many reads brought them.
+    NoteStrayBytes();
+    Take(*message);
+  }
+  // The transcript as it comes: a run that hangs shows where.
+  out_.flush();
+  err_.flush();
+}
+
+void ChildMonitor::Take(const channel::Message& message) {
+  switch (message.kind) {
+    case channel::Kind::Output:
+      progress_.Clear();
+      out_ << message.payload;
+      return;
+    case channel::Kind::Error:
+      Err() << message.payload;
+      return;
+    case channel::Kind::Phase:
+      EnterPhase(message.payload);
+      return;
+    case channel::Kind::Finished:
+      TakeFinished(message.payload);
+      return;
+    case channel::Kind::Progress:
+    case channel::Kind::Shortening:
+      TakeProgress(message);
+      return;
+  }
+}
+
+std::optional<ChildMonitor::Phase> ChildMonitor::PhaseOf(const std::string& payload) const {
+  Phase phase;
+  if (payload == "load") {
+    phase.kind = Phase::Kind::Loading;
+  } else if (payload == "teardown") {
+    phase.kind = Phase::Kind::Teardown;
+  } else if (payload == "validate") {
+    phase.kind = Phase::Kind::Validating;
+  } else if (payload.rfind("step ", 0) == 0 && Count(payload.substr(5)).value_or(0) > 0) {
+    phase.kind = Phase::Kind::Step;
+    phase.step = static_cast<std::size_t>(*Count(payload.substr(5)));
+  } else {
+    return std::nullopt;
+  }
+  return phase;
+}
+
+void ChildMonitor::EnterPhase(const std::string& payload) {
+  const std::optional<Phase> next = PhaseOf(payload);
+  if (!next) {
+    Forged("a phase " + Quoted(payload), "which qelhost does not have");
+    return;
+  }
+  const std::string report = next->kind == Phase::Kind::Loading      ? "loading the plug-in"
+                             : next->kind == Phase::Kind::Validating ? "the validation run"
+                                                                     : payload;
+  if (finished_) {
+    Forged(report, "after the run finished");
+  } else if (!(*next == phase_)) {
+    if (!FollowsCurrent(*next)) {
+      Forged(report, "out of the run's order");
+      return;
+    }
+    phase_ = *next;
+    ++signsOfLife_;
+  }
+}
+
+bool ChildMonitor::FollowsCurrent(const Phase& next) const {
+  using Kind = Phase::Kind;
+  const std::size_t steps = expected_.steps.size();
+  switch (phase_.kind) {
+    case Kind::Starting:
+      return next.kind == (expected_.validation ? Kind::Validating : Kind::Loading);
+    case Kind::Loading:
+      return steps == 0 ? next.kind == Kind::Teardown : next == Phase{Kind::Step, 1};
+    case Kind::Step:
+      return phase_.step == steps ? next.kind == Kind::Teardown
+                                  : next == Phase{Kind::Step, phase_.step + 1};
+    case Kind::Teardown:
+    case Kind::Validating:
+      return false;
+  }
+  return false;
+}
+
+void ChildMonitor::TakeFinished(const std::string& payload) {
+  const std::optional<std::uint64_t> status = Count(payload);
+  if (!status || *status > 255) {
+    Forged("finished with " + Quoted(payload), "which is no exit status");
+    return;
+  }
+  const std::string report = "finished with exit status " + payload;
+  if (finished_) {
+    Forged(report, "after the run finished");
+  } else if (!MayFinishWith(static_cast<int>(*status))) {
+    Forged(report, "before the end of the run");
+  } else {
+    finished_ = static_cast<int>(*status);
+    ++signsOfLife_;
+  }
+}
+
+bool ChildMonitor::MayFinishWith(int status) const {
+  using Kind = Phase::Kind;
+  if (status == BadInput) {
+    // The plug-in file refused, or the scenario gone before the child read it.
+    return phase_.kind == Kind::Starting || phase_.kind == Kind::Loading ||
+           (phase_.kind == Kind::Validating && stepsDone_ == 0);
+  }
+  if (expected_.validation) {
+    return phase_.kind == Kind::Validating &&
+           (status == Misbehaved || (status == Behaved && stepsDone_ == expected_.validationSteps));
+  }
+  return (status == Behaved || status == Misbehaved) && phase_.kind == Kind::Teardown;
+}
+
+void ChildMonitor::TakeProgress(const channel::Message& message) {
+  const bool steps = message.kind == channel::Kind::Progress;
+  const std::optional<std::uint64_t> count = Count(message.payload);
+  const std::string report =
+      (steps ? "validation steps done: " : "runs tried while shortening: ") + message.payload;
+  if (finished_ || phase_.kind != Phase::Kind::Validating) {
+    Forged(report, finished_ ? "after the run finished" : "outside a validation");
+  } else if (steps) {
+    if (!count || *count < stepsDone_ || *count > expected_.validationSteps) {
+      Forged(report, "out of the run's order");
+    } else if (*count > stepsDone_) {
+      stepsDone_ = *count;
+      ++signsOfLife_;
+      progress_.Steps(stepsDone_);
+    }
+  } else if (!count || *count < static_cast<std::uint64_t>(shorteningRuns_) || *count > 1000000) {
+    Forged(report, "out of the run's order");
+  } else if (*count > static_cast<std::uint64_t>(shorteningRuns_)) {
+    shorteningRuns_ = static_cast<int>(*count);
+    ++signsOfLife_;
+    progress_.Shortening(shorteningRuns_);
+  }
+}
+
+void ChildMonitor::Forged(const std::string& report, const std::string& why) {
+  forged_ = true;
+  Err() << "qelhost: error: the plug-in wrote a report of its own on qelhost's channel "
+        << PhaseText() << ": " << report << ", " << why << "\n";
+}
+
+void ChildMonitor::NoteStrayBytes() {
+  const std::size_t stray = decoder_.StrayBytes() - strayReported_;
+  if (stray > 0) {
+    forged_ = true;
+    strayReported_ = decoder_.StrayBytes();
+    Err() << "qelhost: error: the plug-in wrote " << stray << (stray == 1 ? " byte" : " bytes")
+          << " on qelhost's channel " << PhaseText() << " that are no report of qelhost's\n";
+  }
+}
+
+std::string ChildMonitor::PhaseText() const {
+  if (finished_) {
+    return "after the run finished";
+  }
+  if (phase_.kind == Phase::Kind::Validating && stepsDone_ > 0) {
+    // The child tells its steps a few times a second: the count is a lower bound.
+    return TextOf(phase_) + ", " + std::to_string(stepsDone_) + " of " +
+           std::to_string(expected_.validationSteps) + " steps done at least";
+  }
+  return TextOf(phase_);
+}
+
+std::string ChildMonitor::TextOf(const Phase& phase) const {
+  switch (phase.kind) {
+    case Phase::Kind::Starting:
+      return "before loading the plug-in";
+    case Phase::Kind::Loading:
+      return "while loading the plug-in";
+    case Phase::Kind::Step:
+      return "in step " + std::to_string(phase.step) +
+             (phase.step <= expected_.steps.size() ? " (" + expected_.steps[phase.step - 1] + ")"
+                                                   : std::string());
+    case Phase::Kind::Teardown:
+      return "in teardown, after the last step";
+    case Phase::Kind::Validating:
+      break;
+  }
+  return "during the validation run";
+}
+
+void ChildMonitor::FromPlugin(PluginStream stream, const char* data, std::size_t size) {
+  Writing& writing = stream == PluginStream::Output ? output_ : error_;
+  writing.pending.append(data, size);
+  CutMarks(writing);
+  Release(false);
+  err_.flush();
+}
+
+// The child's marks are frames of a phase or of its finishing, between the
+// plug-in's writes; any other byte is the plug-in's.
+void ChildMonitor::CutMarks(Writing& writing) {
+  const std::string_view pending = writing.pending;
+  std::size_t at = 0;
+  while (at < pending.size()) {
+    const std::size_t mark = std::min(pending.find('\x01', at), pending.size());
+    AddText(writing, pending.substr(at, mark - at));
+    at = mark;
+    const std::string_view rest = pending.substr(at);
+    if (rest.empty() || (rest.size() < channel::HeaderSize && channel::MayBeginHeader(rest))) {
+      // Nothing more, or a mark still coming in.
+      break;
+    }
+    const std::optional<std::size_t> length = channel::PayloadLength(rest);
+    const char kind = rest[2];
+    if (!length || *length > MostMark ||
+        (kind != static_cast<char>(channel::Kind::Phase) &&
+         kind != static_cast<char>(channel::Kind::Finished))) {
+      AddText(writing, rest.substr(0, 1));
+      ++at;
+      continue;
+    }
+    if (rest.size() < channel::HeaderSize + *length) {
+      break;
+    }
+    const std::string payload(rest.substr(channel::HeaderSize, *length));
+    at += channel::HeaderSize + *length;
+    if (!writing.partial.empty()) {
+      Hold(writing, std::move(writing.partial));
+      writing.partial.clear();
+    }
+    ++writing.marks;
+    const std::optional<Phase> phase = PhaseOf(payload);
+    writing.phase = kind == static_cast<char>(channel::Kind::Finished) ? "after the run finished"
+                    : phase                                            ? TextOf(*phase)
+                            : "in a phase of its own, " + Quoted(payload);
+  }
+  writing.pending.erase(0, at);
+}
+
+void ChildMonitor::AddText(Writing& writing, std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    const std::size_t piece = std::min(newline, text.size());
+    writing.partial.append(text.substr(0, piece));
+    text.remove_prefix(newline == std::string_view::npos ? piece : piece + 1);
+    if (newline != std::string_view::npos || writing.partial.size() >= LongestLine) {
+      Hold(writing, std::move(writing.partial));
+      writing.partial.clear();
+    }
+  }
+}
+
+void ChildMonitor::Hold(Writing& writing, std::string line) {
+  // A line end of the Windows C runtime's text mode is a line end.
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  ++writing.lines;
+  // Past the lines shown, only the count is kept.
+  if (writing.lines <= ShownLines) {
+    held_.push_back({writing.marks, writing.stream, writing.phase, std::move(line)});
+  }
+}
+
+void ChildMonitor::Release(bool all) {
+  const std::size_t open = std::min(output_.marks, error_.marks);
+  std::stable_sort(held_.begin(), held_.end(), [](const HeldLine& a, const HeldLine& b) {
+    return a.mark != b.mark ? a.mark < b.mark : a.stream < b.stream;
+  });
+  std::size_t shown = 0;
+  for (; shown < held_.size() && (all || held_[shown].mark < open); ++shown) {
+    const HeldLine& line = held_[shown];
+    Err() << "qelhost: the plug-in wrote to "
+          << (line.stream == PluginStream::Output ? output_.name : error_.name) << " " << line.phase
+          << ": " << Quoted(line.text) << "\n";
+  }
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(shown));
+}
+
+std::ostream& ChildMonitor::Err() {
+  progress_.Clear();
+  return err_;
+}
+
+void ChildMonitor::Conclude() {
+  decoder_.End();
+  NoteStrayBytes();
+  for (Writing* writing : {&output_, &error_}) {
+    // What is left is the plug-in's, whole.
+    AddText(*writing, writing->pending);
+    writing->pending.clear();
+    if (!writing->partial.empty()) {
+      Hold(*writing, std::move(writing->partial));
+      writing->partial.clear();
+    }
+  }
+  Release(true);
+  for (const Writing* writing : {&output_, &error_}) {
+    if (writing->lines > ShownLines) {
+      Err() << "qelhost: the plug-in wrote " << Lines(writing->lines - ShownLines) << " more to "
+            << writing->name << ", not shown\n";
+    }
+  }
+  progress_.Clear();
+}
+
+std::string ChildMonitor::WhatItWrote() const {
+  std::string what;
+  for (const Writing* writing : {&output_, &error_}) {
+    if (writing->lines > 0) {
+      what +=
+          (what.empty() ? "it wrote " : " and ") + Lines(writing->lines) + " to " + writing->name;
+    }
+  }
+  if (forged_) {
+    what += what.empty() ? "it wrote" : " and";
+    what += " on qelhost's own channel";
+  }
+  return what.empty() ? what : what + ", shown above";
+}
+
+int ChildMonitor::Ended(const ChildEnding& ending) {
+  Conclude();
+  if (finished_ && ending.exited && ending.exitStatus == *finished_) {
+    const std::string wrote = WhatItWrote();
+    if (wrote.empty() || *finished_ == BadInput) {
+      return *finished_;
+    }
+    // A plug-in has no console of its own in the host: what it prints lands
+    // in the host's, and its reports are not the host's to make.
+    err_ << "qelhost: the plug-in misbehaved: " << wrote << "\n";
+    return Misbehaved;
+  }
+  err_ << "qelhost: error: the plug-in's process ";
+  if (finished_) {
+    err_ << (ending.exited ? "ended" : "died") << " after the run finished with exit status "
+         << *finished_ << ": " << ending.text << "\n";
+  } else if (ending.exited) {
+    err_ << "ended " << PhaseText() << ", before the run did: " << ending.text << "\n";
+  } else {
+    err_ << "died " << PhaseText() << ": " << ending.text << "\n";
+  }
+  return PluginDied;
+}
+
+int ChildMonitor::TimedOut(int seconds) {
+  Conclude();
+  err_ << "qelhost: error: the plug-in did not return within " << seconds << " s " << PhaseText()
+       << ": qelhost stopped its process\n";
+  return PluginHung;
+}
+
+void ChildMonitor::Stopped(const std::string& signal) {
+  Conclude();
+  err_ << "qelhost: error: stopped by " << signal << " " << PhaseText()
+       << ": the plug-in's process was ended first\n";
+}
+
+}  // namespace hostprog

@@ -1,0 +1,134 @@
+// qelhost's side of a run in a child process: the phases it expects, in
+// order, for the run it read itself, and what it makes of the child's channel,
+// of the plug-in's writing on the child's standard streams and of how the
+// child ended. Only that evidence decides: a report out of order or a
+// "finished" before the end is the plug-in's doing, never success.
+//
+// The child marks each change of phase in its standard streams too, so that
+// the plug-in's writing is told with the phase it came in, whenever qelhost
+// reads it; a phase's lines are shown once both streams are past it,
+// standard output's first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostprog/ChildChannel.h"
+#include "hostprog/ProgressLine.h"
+
+namespace hostprog {
+
+// The run the child is to make.
+struct ExpectedRun {
+  // A scenario's steps, each as the transcript shows it.
+  std::vector<std::string> steps;
+  // Or a validation of this many steps from this seed.
+  bool validation = false;
+  std::uint64_t validationSteps = 0;
+  std::uint64_t seed = 0;
+};
+
+// How the child's process ended, in the system's terms.
+struct ChildEnding {
+  // It exited with `exitStatus`; otherwise a signal or an exception ended it.
+  bool exited = false;
+  int exitStatus = 0;
+  // "exit status 0", "signal 11 (Segmentation fault)", "exception 0xc00000fd".
+  std::string text;
+};
+
+enum class PluginStream { Output, Error };
+
+class ChildMonitor {
+ public:
+  ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool showProgress);
+
+  // Bytes from the channel.
+  void FromChannel(const char* data, std::size_t size);
+  // Bytes the child wrote to its standard output or error: the plug-in's,
+  // and the child's marks.
+  void FromPlugin(PluginStream stream, const char* data, std::size_t size);
+  // Grows with each phase entered in order and with a validation's progress:
+  // the time limit counts from the last change.
+  std::uint64_t SignsOfLife() const { return signsOfLife_; }
+
+  // qelhost's exit status once the child ended on its own, with what
+  // happened said on standard error.
+  int Ended(const ChildEnding& ending);
+  // The same once qelhost stopped the child past the time limit.
+  int TimedOut(int seconds);
+  // qelhost was stopped by a signal, and ended its child first.
+  void Stopped(const std::string& signal);
+
+ private:
+  struct Phase {
+    enum class Kind { Starting, Loading, Step, Teardown, Validating };
+    Kind kind = Kind::Starting;
+    std::size_t step = 0;
+    bool operator==(const Phase& other) const { return kind == other.kind && step == other.step; }
+  };
+  struct Writing {
+    PluginStream stream;
+    const char* name;
+    // What is not yet cut into lines and marks, and the line being written.
+    std::string pending;
+    std::string partial;
+    // The marks passed, and the phase they leave the writing in.
+    std::size_t marks = 0;
+    std::string phase;
+    std::uint64_t lines = 0;
+  };
+  struct HeldLine {
+    std::size_t mark;
+    PluginStream stream;
+    std::string phase;
+    std::string text;
+  };
+
+  void Take(const channel::Message& message);
+  // The phase a report names; nothing when it names none.
+  std::optional<Phase> PhaseOf(const std::string& payload) const;
+  void EnterPhase(const std::string& payload);
+  void TakeFinished(const std::string& payload);
+  void TakeProgress(const channel::Message& message);
+  bool FollowsCurrent(const Phase& next) const;
+  bool MayFinishWith(int status) const;
+  void Forged(const std::string& report, const std::string& why);
+  void NoteStrayBytes();
+  std::string PhaseText() const;
+  std::string TextOf(const Phase& phase) const;
+  void CutMarks(Writing& writing);
+  void AddText(Writing& writing, std::string_view text);
+  void Hold(Writing& writing, std::string line);
+  // Shows the held lines of every phase both streams are past, or all.
+  void Release(bool all);
+  std::ostream& Err();
+  // Once the child is gone: what was left on the channel, and how much the
+  // plug-in wrote that was not shown.
+  void Conclude();
+  // What it did besides crashing or hanging; empty when nothing.
+  std::string WhatItWrote() const;
+
+  ExpectedRun expected_;
+  std::ostream& out_;
+  std::ostream& err_;
+  ProgressLine progress_;
+  channel::Decoder decoder_;
+  std::size_t strayReported_ = 0;
+  Phase phase_;
+  std::optional<int> finished_;
+  std::uint64_t stepsDone_ = 0;
+  int shorteningRuns_ = 0;
+  std::uint64_t signsOfLife_ = 0;
+  bool forged_ = false;
+  Writing output_{
+      PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in", 0};
+  Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in", 0};
+  std::vector<HeldLine> held_;
+};
+
+}  // namespace hostprog

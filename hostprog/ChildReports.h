@@ -1,0 +1,37 @@
+// In qelhost's child: what qelhost itself says goes to the parent on the
+// channel, framed, together with the phases of the run, so that the child's
+// standard output and error carry nothing but the plug-in's own writing.
+// Outside a child every report is a no-op.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+namespace hostprog::child {
+
+// Opens the channel that the parent named in the environment; false when this
+// process is no child of qelhost.
+bool Start();
+
+// qelhost's standard output and standard error, once started.
+std::ostream& Output();
+std::ostream& Errors();
+
+void ReportLoading();
+void ReportStep(int number);
+void ReportTeardown();
+void ReportValidation();
+// A validation's steps done now and then, the last one always.
+void ReportProgress(std::uint64_t done, std::uint64_t total);
+void ReportShortening(int runs);
+// Just before the child returns `status`.
+void ReportFinished(int status);
+
+// Each system's own (ChildProcess*.cpp): the channel's end, opened; one
+// whole frame written to it; a mark written to both standard streams.
+bool OpenChannel();
+void Write(std::string_view frame);
+void MarkStandardStreams(std::string_view mark);
+
+}  // namespace hostprog::child

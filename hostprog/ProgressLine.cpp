@@ -1,0 +1,52 @@
+#include "hostprog/ProgressLine.h"
+
+#include <algorithm>
+
+namespace hostprog {
+
+ProgressLine::ProgressLine(std::ostream& terminal, bool shown, std::uint64_t total,
+                           std::uint64_t seed)
+    : terminal_(terminal), shown_(shown), total_(total), seed_(seed), start_(Clock::now()) {}
+
+void ProgressLine::Steps(std::uint64_t done) {
+  if (!shown_) {
+    return;
+  }
+  std::string text = "qelhost: validating, " + std::to_string(done) + " of " +
+                     std::to_string(total_) + " steps done";
+  const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  if (seconds > 0.5) {
+    text += ", " + std::to_string(static_cast<std::uint64_t>(static_cast<double>(done) / seconds)) +
+            " steps/s";
+  }
+  Draw(text + ", seed " + std::to_string(seed_), done == total_);
+}
+
+void ProgressLine::Shortening(int runs) {
+  if (shown_) {
+    Draw("qelhost: shortening the diverging run, " + std::to_string(runs) +
+             (runs == 1 ? " run" : " runs") + " tried, seed " + std::to_string(seed_),
+         false);
+  }
+}
+
+void ProgressLine::Clear() {
+  if (width_ > 0) {
+    terminal_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    width_ = 0;
+  }
+}
+
+void ProgressLine::Draw(const std::string& text, bool now) {
+  const Clock::time_point time = Clock::now();
+  if (!now && width_ > 0 && time - drawn_ < std::chrono::milliseconds(200)) {
+    return;
+  }
+  drawn_ = time;
+  // Spaces over what a longer line before left; no terminal control codes.
+  terminal_ << '\r' << text << std::string(width_ > text.size() ? width_ - text.size() : 0, ' ')
+            << std::flush;
+  width_ = std::max(width_, text.size());
+}
+
+}  // namespace hostprog

@@ -1,0 +1,348 @@
+// What qelhost makes of its child: each way a run can come in on the channel
+// and on the plug-in's streams, and end, with the exit status and the words
+// it gives. Every run is fed whole and again one byte at a time, which must
+// not change a word.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostprog/ChildChannel.h"
+#include "hostprog/ChildMonitor.h"
+#include "hostprog/Options.h"
+#include "support/RowName.h"
+
+namespace {
+
+using hostprog::channel::Frame;
+using hostprog::channel::Kind;
+
+// Where a piece of a run arrives.
+enum class On { Channel, Output, Error };
+
+struct Piece {
+  On on;
+  std::string bytes;
+};
+
+Piece Phase(const std::string& phase) { return {On::Channel, Frame(Kind::Phase, phase)}; }
+Piece Finished(int status) { return {On::Channel, Frame(Kind::Finished, std::to_string(status))}; }
+Piece Transcript(const std::string& text) { return {On::Channel, Frame(Kind::Output, text)}; }
+Piece Progress(int done) { return {On::Channel, Frame(Kind::Progress, std::to_string(done))}; }
+// The child's mark of a phase in one of its standard streams.
+Piece Mark(On stream, const std::string& phase) { return {stream, Frame(Kind::Phase, phase)}; }
+
+hostprog::ChildEnding Exited(int status) {
+  return {true, status, "exit status " + std::to_string(status)};
+}
+hostprog::ChildEnding Signalled() { return {false, 0, "signal 11 (Segmentation fault)"}; }
+
+hostprog::ExpectedRun ThreeSteps() {
+  hostprog::ExpectedRun run;
+  run.steps = {"create", "select A", "select B"};
+  return run;
+}
+
+hostprog::ExpectedRun Validation(int steps) {
+  hostprog::ExpectedRun run;
+  run.validation = true;
+  run.validationSteps = static_cast<std::uint64_t>(steps);
+  run.seed = 1;
+  return run;
+}
+
+// Phases as qelhost's child enters them: marked in both standard streams,
+// then told on the channel, with a line of transcript.
+std::vector<Piece> Entering(const std::vector<std::string>& phases) {
+  std::vector<Piece> run;
+  for (const std::string& phase : phases) {
+    run.push_back(Mark(On::Output, phase));
+    run.push_back(Mark(On::Error, phase));
+    run.push_back(Phase(phase));
+    run.push_back(Transcript(phase + "\n"));
+  }
+  return run;
+}
+
+std::vector<Piece> Joined(std::vector<Piece> first, const std::vector<Piece>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+const std::vector<std::string> AllPhases = {"load", "step 1", "step 2", "step 3", "teardown"};
+
+std::vector<Piece> WholeRun() { return Joined(Entering(AllPhases), {Finished(0)}); }
+
+struct Verdict {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Verdict Watch(const hostprog::ExpectedRun& expected, const std::vector<Piece>& pieces,
+              const hostprog::ChildEnding& ending, bool byteByByte) {
+  std::ostringstream out;
+  std::ostringstream err;
+  hostprog::ChildMonitor monitor(expected, out, err, false);
+  for (const Piece& piece : pieces) {
+    const std::size_t step = byteByByte ? 1 : piece.bytes.size();
+    for (std::size_t at = 0; at < piece.bytes.size(); at += step) {
+      const char* data = piece.bytes.data() + at;
+      if (piece.on == On::Channel) {
+        monitor.FromChannel(data, step);
+      } else {
+        monitor.FromPlugin(
+            piece.on == On::Output ? hostprog::PluginStream::Output : hostprog::PluginStream::Error,
+            data, step);
+      }
+    }
+  }
+  const int status = monitor.Ended(ending);
+  return {status, out.str(), err.str()};
+}
+
+struct Case {
+  const char* name;
+  hostprog::ExpectedRun expected;
+  std::vector<Piece> pieces;
+  hostprog::ChildEnding ending;
+  int status;
+  std::string err;
+};
+
+class Verdicts : public testing::TestWithParam<Case> {};
+
+TEST_P(Verdicts, ComeFromTheEvidenceAlone) {
+  const Case& run = GetParam();
+  const Verdict whole = Watch(run.expected, run.pieces, run.ending, false);
+  EXPECT_EQ(whole.status, run.status);
+  EXPECT_EQ(whole.err, run.err);
+  const Verdict bytes = Watch(run.expected, run.pieces, run.ending, true);
+  EXPECT_EQ(bytes.status, whole.status);
+  EXPECT_EQ(bytes.err, whole.err);
+  EXPECT_EQ(bytes.out, whole.out);
+}
+
+const char* const Forged =
+    "qelhost: error: the plug-in wrote a report of its own on qelhost's channel ";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayARunEnds, Verdicts,
+    testing::Values(
+        Case{"behaved", ThreeSteps(), WholeRun(), Exited(0), hostprog::Behaved, ""},
+        Case{"misbehaved", ThreeSteps(),
+             Joined(Entering(AllPhases),
+                    {{On::Channel, Frame(Kind::Error, "qelhost: the plug-in misbehaved\n")},
+                     Finished(1)}),
+             Exited(1), hostprog::Misbehaved, "qelhost: the plug-in misbehaved\n"},
+        // The same phase told twice is one phase.
+        Case{"teardown told twice", ThreeSteps(),
+             Joined(Entering(AllPhases), {Phase("teardown"), Finished(0)}), Exited(0),
+             hostprog::Behaved, ""},
+        Case{"died in a step",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1"), Phase("step 2")},
+             Signalled(),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in's process died in step 2 (select A): signal 11 "
+             "(Segmentation fault)\n"},
+        Case{"died while loading",
+             ThreeSteps(),
+             {Phase("load")},
+             Signalled(),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in's process died while loading the plug-in: signal 11 "
+             "(Segmentation fault)\n"},
+        Case{"exited before it finished",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1")},
+             Exited(0),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in's process ended in step 1 (create), before the run "
+             "did: exit status 0\n"},
+        Case{"finished before the last step",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1"), Phase("step 2"), Finished(0)},
+             Exited(0),
+             hostprog::PluginDied,
+             std::string(Forged) +
+                 "in step 2 (select A): finished with exit status 0, before the end of the run\n"
+                 "qelhost: error: the plug-in's process ended in step 2 (select A), before the "
+                 "run did: exit status 0\n"},
+        Case{"a step skipped",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1"), Phase("step 3"), Phase("teardown"), Finished(0)},
+             Exited(0),
+             hostprog::PluginDied,
+             std::string(Forged) + "in step 1 (create): step 3, out of the run's order\n" + Forged +
+                 "in step 1 (create): teardown, out of the run's order\n" + Forged +
+                 "in step 1 (create): finished with exit status 0, before the end of the run\n"
+                 "qelhost: error: the plug-in's process ended in step 1 (create), before the run "
+                 "did: exit status 0\n"},
+        Case{"a step the run does not have",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1"), Phase("step 99")},
+             Signalled(),
+             hostprog::PluginDied,
+             std::string(Forged) +
+                 "in step 1 (create): step 99, out of the run's order\n"
+                 "qelhost: error: the plug-in's process died in step 1 (create): signal 11 "
+                 "(Segmentation fault)\n"},
+        Case{"a phase qelhost does not have", ThreeSteps(), Joined({Phase("nap")}, WholeRun()),
+             Exited(0), hostprog::Misbehaved,
+             std::string(Forged) +
+                 "before loading the plug-in: a phase \"nap\", which qelhost does not have\n"
+                 "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                 "above\n"},
+        // A forged report that fits the run changes nothing; one that does not is
+        // misbehaving even when the run then ends well.
+        Case{"a report after the end", ThreeSteps(), Joined(WholeRun(), {Phase("step 1")}),
+             Exited(0), hostprog::Misbehaved,
+             std::string(Forged) +
+                 "after the run finished: step 1, after the run finished\n"
+                 "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                 "above\n"},
+        Case{"bytes that are no report", ThreeSteps(),
+             Joined(Entering({"load", "step 1", "step 2"}),
+                    Joined({{On::Channel, "log line\n"}},
+                           Joined(Entering({"step 3", "teardown"}), {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: error: the plug-in wrote 9 bytes on qelhost's channel in step 2 (select A) "
+             "that are no report of qelhost's\n"
+             "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown above\n"},
+        Case{"another status than it finished with", ThreeSteps(), WholeRun(), Exited(7),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in's process ended after the run finished with exit status "
+             "0: exit status 7\n"},
+        Case{"refused at load",
+             ThreeSteps(),
+             {Phase("load"),
+              {On::Channel, Frame(Kind::Error, "qelhost: error: no plug-in\n")},
+              Finished(2)},
+             Exited(2),
+             hostprog::BadInput,
+             "qelhost: error: no plug-in\n"},
+        Case{"bad input in a step",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1"), Finished(2)},
+             Exited(2),
+             hostprog::PluginDied,
+             std::string(Forged) +
+                 "in step 1 (create): finished with exit status 2, before the end of the run\n"
+                 "qelhost: error: the plug-in's process ended in step 1 (create), before the run "
+                 "did: exit status 2\n"},
+        Case{"validated",
+             Validation(10),
+             {Phase("validate"), Progress(4), Progress(10), Finished(0)},
+             Exited(0),
+             hostprog::Behaved,
+             ""},
+        Case{"validated, said too early",
+             Validation(10),
+             {Phase("validate"), Progress(4), Finished(0)},
+             Exited(0),
+             hostprog::PluginDied,
+             std::string(Forged) +
+                 "during the validation run, 4 of 10 steps done at least: finished with exit "
+                 "status 0, before the end of the run\n"
+                 "qelhost: error: the plug-in's process ended during the validation run, 4 of 10 "
+                 "steps done at least, before the run did: exit status 0\n"},
+        Case{"diverged",
+             Validation(10),
+             {Phase("validate"), Progress(4), Finished(1)},
+             Exited(1),
+             hostprog::Misbehaved,
+             ""},
+        Case{"progress going back",
+             Validation(10),
+             {Phase("validate"), Progress(4), Progress(3), Progress(10), Finished(0)},
+             Exited(0),
+             hostprog::Misbehaved,
+             std::string(Forged) +
+                 "during the validation run, 4 of 10 steps done at least: validation steps done: "
+                 "3, out of the run's order\n"
+                 "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                 "above\n"},
+        // The plug-in's writing, told by the child's marks: each line with the
+        // phase it came in, whenever it is read, standard output's first.
+        // Standard output read ahead of standard error.
+        Case{"writing in two phases", ThreeSteps(),
+             Joined(Entering({"load"}),
+                    Joined({Mark(On::Output, "step 1"),
+                            Phase("step 1"),
+                            {On::Output, "out in step 1\n"},
+                            Mark(On::Output, "step 2"),
+                            Phase("step 2"),
+                            Mark(On::Error, "step 1"),
+                            {On::Error, "err in step 1\nerr in"},
+                            Mark(On::Error, "step 2"),
+                            {On::Error, " step 2\n"}},
+                           Joined(Entering({"step 3", "teardown"}), {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: the plug-in wrote to standard output in step 1 (create): \"out in step "
+             "1\"\n"
+             "qelhost: the plug-in wrote to standard error in step 1 (create): \"err in step 1\"\n"
+             "qelhost: the plug-in wrote to standard error in step 1 (create): \"err in\"\n"
+             "qelhost: the plug-in wrote to standard error in step 2 (select A): \" step 2\"\n"
+             "qelhost: the plug-in misbehaved: it wrote 1 line to standard output and 3 lines to "
+             "standard error, shown above\n"},
+        Case{"writing that is no mark", ThreeSteps(),
+             Joined({{On::Output, "a\x01Qp0000 and \x01Qz00000001x\r\n"}}, WholeRun()), Exited(0),
+             hostprog::Misbehaved,
+             "qelhost: the plug-in wrote to standard output before loading the plug-in: "
+             "\"a\\x01Qp0000 and \\x01Qz00000001x\"\n"
+             "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
+        Case{"writing as the process ends", ThreeSteps(),
+             Joined(WholeRun(), {Mark(On::Output, "teardown"), {On::Output, "bye"}}), Exited(0),
+             hostprog::Misbehaved,
+             "qelhost: the plug-in wrote to standard output in teardown, after the last step: "
+             "\"bye\"\n"
+             "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"}),
+    testsupport::RowName<Case>);
+
+TEST(PluginWriting, PastAHundredLinesIsCounted) {
+  std::vector<Piece> run = {Phase("load")};
+  for (int line = 1; line <= 150; ++line) {
+    run.push_back({On::Error, "line " + std::to_string(line) + "\n"});
+  }
+  const Verdict verdict = Watch(ThreeSteps(), Joined(run, WholeRun()), Exited(0), false);
+  EXPECT_EQ(verdict.status, hostprog::Misbehaved);
+  EXPECT_NE(verdict.err.find("\"line 100\"\n"), std::string::npos) << verdict.err;
+  EXPECT_EQ(verdict.err.find("\"line 101\""), std::string::npos) << verdict.err;
+  EXPECT_NE(verdict.err.find("qelhost: the plug-in wrote 50 lines more to standard error, not "
+                             "shown\n"),
+            std::string::npos)
+      << verdict.err;
+  EXPECT_NE(verdict.err.find("it wrote 150 lines to standard error"), std::string::npos)
+      << verdict.err;
+}
+
+TEST(TimeLimit, NamesThePhaseThatDidNotReturn) {
+  std::ostringstream out;
+  std::ostringstream err;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false);
+  const std::string frames = Phase("load").bytes + Phase("step 1").bytes + Phase("step 2").bytes;
+  monitor.FromChannel(frames.data(), frames.size());
+  EXPECT_EQ(monitor.TimedOut(3), hostprog::PluginHung);
+  EXPECT_EQ(err.str(),
+            "qelhost: error: the plug-in did not return within 3 s in step 2 (select A): qelhost "
+            "stopped its process\n");
+}
+
+// Only a phase entered in order starts the time limit again.
+TEST(TimeLimit, CountsFromEachPhaseEnteredInOrder) {
+  std::ostringstream out;
+  std::ostringstream err;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false);
+  const std::pair<const char*, bool> phases[] = {
+      {"load", true}, {"step 1", true}, {"step 1", false}, {"step 99", false}, {"step 2", true}};
+  for (const auto& [phase, moves] : phases) {
+    const std::uint64_t before = monitor.SignsOfLife();
+    const std::string frame = Phase(phase).bytes;
+    monitor.FromChannel(frame.data(), frame.size());
+    EXPECT_EQ(monitor.SignsOfLife() != before, moves) << phase;
+  }
+}
+
+}  // namespace
