@@ -337,3 +337,9 @@ foreach(signal TERM INT HUP KILL)
   set_tests_properties(${qel_hostprog_prefix}crash.${row} PROPERTIES
     ENVIRONMENT "QEL_LOOP_AT=notification;${qel_sanitizers_leave_crashes}" TIMEOUT 180)
 endforeach()
+
+# The page on qelhost in step with its --help: options, steps, faults, exit statuses.
+add_test(NAME ${qel_hostprog_prefix}help-in-docs
+  COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${CMAKE_CROSSCOMPILING_EMULATOR};${qel_hostprog_program}"
+          -DPAGE=${PROJECT_SOURCE_DIR}/docs/host-program.md
+          -P ${CMAKE_CURRENT_LIST_DIR}/HelpInDocs.cmake)
