@@ -45,7 +45,7 @@ void HostWorld::SetUp() {
       harness::PluginUnderTest::Load(PluginPath(), error);
   ASSERT_NE(loaded, nullptr) << error;
   firstLoad = !loaded->WasResident();
-  plugin = loaded->ReleaseLibrary();
+  plugin = std::move(loaded);
   if (standin::HostObject* made = harness::PluginUnderTest::CreateThroughEntry()) {
     instanceSize_ = standin::Allocator::LastRequestedSize();
     harness::PluginUnderTest::Delete(made);
@@ -60,11 +60,12 @@ void HostWorld::SetUp() {
   selector = &world_->Selector();
   selectCommand = world_->Command(harness::labels::SelectCommand);
   otherCommand = world_->Command(harness::labels::OtherCommand);
-  selector->SetActivatedCommand(selectCommand);
-  standin::SetCurrentEditor(editor);
-
   service_ = std::make_unique<harness::AssociationService>();
   associations = service_->SharedTable();
+  // The harness's own wiring, as every run has it: the editor current, "Select" active.
+  interpreter_ =
+      std::make_unique<harness::EventInterpreter>(*world_, *service_, *plugin, harness::Model());
+  interpreter_->Apply(harness::event::Activate{harness::labels::SelectCommand});
 }
 
 void HostWorld::TearDown() {
@@ -75,10 +76,10 @@ void HostWorld::TearDown() {
     }
   }
   standin::Journal::Stop();
+  interpreter_.reset();
   associations.reset();
   service_.reset();
   world_.reset();
-  standin::SetCurrentEditor(nullptr);
   if (plugin) {
     // Unloading leaves it loaded: its factory entry still stands.
     plugin.reset();

@@ -14,6 +14,8 @@
 
 #include "harness/AssociationService.h"
 #include "harness/EditorWorld.h"
+#include "harness/EventInterpreter.h"
+#include "harness/PluginUnderTest.h"
 #include "loader/PluginLibrary.h"
 #include "standin/AssociativeHighlight.h"
 #include "standin/CommandSelector.h"
@@ -65,7 +67,7 @@ class HostWorld : public ::testing::Test {
   // "name xcount" for each highlighted object, in the order they came in.
   std::vector<std::string> Highlighted() const;
 
-  std::unique_ptr<loader::PluginLibrary> plugin;
+  std::unique_ptr<harness::PluginUnderTest> plugin;
   // Whether this test's load was the process's first, with the module-wide
   // state still unset.
   bool firstLoad = false;
@@ -82,6 +84,7 @@ class HostWorld : public ::testing::Test {
   std::size_t instanceSize_ = 0;
   std::unique_ptr<harness::EditorWorld> world_;
   std::unique_ptr<harness::AssociationService> service_;
+  std::unique_ptr<harness::EventInterpreter> interpreter_;
 };
 
 }  // namespace testsupport
