@@ -156,17 +156,22 @@ void SummaryReporter::PrintScalingTable(std::ostream& out) {
   std::ostringstream rows;
   double worst = 0.0;
   for (const ScalingResult& result : scaling_) {
-    worst = std::max(worst, result.medianGrowth);
+    worst = std::max(worst, result.command.medianGrowth);
     rows << "| " << Count(result.size.Entries()) << " | " << Shape(result.size) << " | "
-         << Duration(result.medianNanosecondsPerInsertion) << " | "
-         << Format("%.2f", result.medianGrowth) << " |\n";
+         << Duration(result.command.medianNanosecondsPerInsertion) << " | "
+         << Duration(result.baseline.medianNanosecondsPerInsertion) << " | "
+         << Format("%.3f", result.command.medianNanosecondsPerInsertion /
+                               result.baseline.medianNanosecondsPerInsertion)
+         << " | " << Format("%.2f", result.command.medianGrowth) << " | "
+         << Format("%.2f", result.baseline.medianGrowth) << " |\n";
   }
   const bool met = worst <= ScalingTarget;
-  out << "\n| entries | selected x associates | command per insertion, median | against the "
-         "smallest, median |\n"
-      << "|---:|---|---:|---:|\n"
+  out << "\n| entries | selected x associates | command per insertion, median | baseline per "
+         "insertion, median | command / baseline | command against the smallest, median | "
+         "baseline against the smallest, median |\n"
+      << "|---:|---|---:|---:|---:|---:|---:|\n"
       << rows.str();
-  out << "\nTime per insertion at every size within " << Format("%.1f", ScalingTarget)
+  out << "\nTime per insertion at every size within " << Format("%.2f", ScalingTarget)
       << " times that of the smallest (worst " << Format("%.2f", worst)
       << "): " << (met ? "met" : "NOT met") << ".\n";
   targetsMet_ = targetsMet_ && met;
