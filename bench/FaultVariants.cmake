@@ -11,9 +11,10 @@ qel_add_command_variant(extra_3_per_entry "+3 instructions per inserted element"
       static volatile int touched = 0;
       touched = touched + 1;]])
 
-# About 63 instructions more once per notification: what one more host call
-# adds to the plug-in's own code, without the call the journal check would see.
-qel_add_command_variant(extra_63_per_notification "+63 instructions per notification"
+# 65 instructions more once per notification (a 10-step spin): about what one
+# more host call adds to the plug-in's own code, without the call itself,
+# which the journal check would refuse before anything is timed.
+qel_add_command_variant(extra_65_per_notification "+65 instructions per notification"
   QELPrtTRCrossHighlightCmdHighlighting.cpp
   [[  HighlightSelection();
 }]]

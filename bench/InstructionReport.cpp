@@ -214,6 +214,9 @@ void JudgeCost(const std::vector<Row>& rows, Verdicts& verdicts) {
       cheaper.push_back(Spaced(row.size));
     }
   }
+  if (rows.empty()) {
+    worstRatioAt = worstModelAt = "no size: nothing was counted";
+  }
   std::printf("\n");
   verdicts.Judge("command/baseline at most " + Fixed("%.2f", RatioTarget),
                  !rows.empty() && worstRatio <= RatioTarget,
@@ -387,7 +390,8 @@ int main(int argc, char** argv) {
       dumps.push_back(argument);
     }
   }
-  if (pluginObject.empty() || dumps.empty()) {
+  // A run stopped before its first size left no dump to read.
+  if (pluginObject.empty() || (dumps.empty() && stopped.empty())) {
     return Usage("wants --plugin-object and at least one dump");
   }
 
