@@ -1,9 +1,10 @@
 // The sizes the benchmarks measure, shared by the timed and the counted runs.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
-#include "EditorWorld.h"
+#include "WorldSize.h"
 
 namespace bench {
 
@@ -17,6 +18,34 @@ inline const std::vector<WorldSize>& CostSizes() {
 // 10^3 to 10^6 highlighted entries, 100 associates each.
 inline const std::vector<WorldSize>& ScalingSizes() {
   static const std::vector<WorldSize> sizes = {{10, 100}, {100, 100}, {1000, 100}, {10000, 100}};
+  return sizes;
+}
+
+inline bool SameShape(const WorldSize& a, const WorldSize& b) {
+  return a.selected == b.selected && a.associatesEach == b.associatesEach;
+}
+
+inline bool InCostTable(const WorldSize& size) {
+  const std::vector<WorldSize>& cost = CostSizes();
+  return std::any_of(cost.begin(), cost.end(),
+                     [&](const WorldSize& listed) { return SameShape(listed, size); });
+}
+
+// Counted in instructions: the cost table, then the scaling's sizes that it
+// lacks, by entries, smallest first.
+inline const std::vector<WorldSize>& CountedSizes() {
+  static const std::vector<WorldSize> sizes = [] {
+    std::vector<WorldSize> counted = CostSizes();
+    for (const WorldSize& size : ScalingSizes()) {
+      if (!InCostTable(size)) {
+        counted.push_back(size);
+      }
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const WorldSize& a, const WorldSize& b) {
+      return a.Entries() < b.Entries();
+    });
+    return counted;
+  }();
   return sizes;
 }
 

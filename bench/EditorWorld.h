@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldSize.h"
 #include "harness/AssociationService.h"
 #include "harness/EditorWorld.h"
 #include "harness/PluginUnderTest.h"
@@ -17,12 +18,6 @@
 #include "standin/SelectionSet.h"
 
 namespace bench {
-
-struct WorldSize {
-  int selected;
-  int associatesEach;
-  long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
-};
 
 // The plug-in at `path`, by default the one built next to the running program,
 // checked as the host checks it; null, after `program` has said what is wrong

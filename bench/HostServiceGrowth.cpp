@@ -8,6 +8,7 @@
 #include "EditorWorld.h"
 #include "PluginSide.h"
 #include "SummaryReporter.h"
+#include "TimeLimit.h"
 #include "standin/ComponentRegistry.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Violations.h"
@@ -161,8 +162,14 @@ const std::vector<GrowthService>& GrowthServices() {
 void RegisterGrowthBenchmarks() {
   for (const auto& [service, measure] : Services()) {
     for (int size : GrowthSizes()) {
-      benchmark::RegisterBenchmark(("growth/" + service.name + "/" + std::to_string(size)).c_str(),
-                                   measure, size)
+      const std::string name = "growth/" + service.name + "/" + std::to_string(size);
+      benchmark::RegisterBenchmark(
+          name.c_str(),
+          [name, measure = measure](benchmark::State& state, int n) {
+            AtStage(name);
+            measure(state, n);
+          },
+          size)
           ->Unit(benchmark::kNanosecond)
           ->UseRealTime();
     }

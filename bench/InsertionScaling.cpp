@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
+#include "CommandBesideBaseline.h"
+#include "EditorWorld.h"
+#include "TimeLimit.h"
 #include "standin/Violations.h"
 
 namespace bench {
@@ -18,18 +22,30 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
+std::string Shape(const WorldSize& size) {
+  return std::to_string(size.selected) + "x" + std::to_string(size.associatesEach);
+}
+
 // Nanoseconds per insertion of one batch, after an untimed notification that
 // brings the size's own data back into the caches.
-double TimeBatch(const Model& model) {
+template <typename Notify>
+double TimeBatch(const Model& model, Notify notify) {
   const long long notifications = std::max(1LL, InsertionsPerBatch / model.Entries());
-  model.Notify();
+  notify();
   const Clock::time_point start = Clock::now();
   for (long long notification = 0; notification < notifications; ++notification) {
-    model.Notify();
+    notify();
   }
   const double nanoseconds = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
   return nanoseconds / static_cast<double>(notifications * model.Entries());
 }
+
+struct Series {
+  std::vector<double> perInsertion;
+  std::vector<double> growth;
+
+  ScalingSide Medians() const { return {Median(perInsertion), Median(growth)}; }
+};
 
 }  // namespace
 
@@ -37,61 +53,75 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
                                                    std::string& error) {
   EditorWorld world;
   std::vector<Model*> models;
-  std::vector<standin::HostObject*> commands;
   for (const WorldSize& size : sizes) {
+    AtStage("scaling/" + Shape(size) + ", its world built");
     models.push_back(&world.AddModel(size.selected, size.associatesEach));
   }
-  for (const Model* model : models) {
-    commands.push_back(world.CreateCommand(*model));
-  }
-  const auto endCommands = [&] {
-    for (standin::HostObject* command : commands) {
-      if (command != nullptr) {
-        EditorWorld::EndCommand(command);
-      }
+  // Each pair makes its first passes as it is made, smallest first.
+  std::vector<std::unique_ptr<CommandBesideBaseline>> sides;
+  for (std::size_t index = 0; index < models.size(); ++index) {
+    AtStage("scaling/" + Shape(sizes[index]) + ", its first passes");
+    sides.push_back(std::make_unique<CommandBesideBaseline>(world, *models[index], true));
+    if (!sides.back()->HasCommand()) {
+      error = "the factory entry made no command";
+      return {};
     }
-  };
-  if (std::count(commands.begin(), commands.end(), nullptr) > 0) {
-    endCommands();
-    error = "the factory entry made no command";
-    return {};
   }
 
   const std::size_t count = models.size();
-  std::vector<std::vector<double>> perInsertion(count);
-  std::vector<std::vector<double>> growth(count);
+  std::vector<Series> command(count);
+  std::vector<Series> baseline(count);
   // Round 0 is the warm-up, and is not kept.
   for (int round = 0; round <= rounds; ++round) {
-    std::vector<double> times(count);
+    std::vector<double> commandTimes(count);
+    std::vector<double> baselineTimes(count);
     for (std::size_t turn = 0; turn < count; ++turn) {
       const std::size_t index = (turn + static_cast<std::size_t>(round)) % count;
-      times[index] = TimeBatch(*models[index]);
+      AtStage("scaling/" + Shape(sizes[index]) + ", round " + std::to_string(round));
+      const CommandBesideBaseline& pair = *sides[index];
+      const Model& model = *models[index];
+      const auto timeCommand = [&] {
+        commandTimes[index] = TimeBatch(model, [&] { pair.NotifyCommand(); });
+      };
+      const auto timeBaseline = [&] {
+        baselineTimes[index] = TimeBatch(model, [&] { pair.NotifyBaseline(); });
+      };
+      if (round % 2 == 0) {
+        timeCommand();
+        timeBaseline();
+      } else {
+        timeBaseline();
+        timeCommand();
+      }
     }
     if (round == 0) {
       continue;
     }
     for (std::size_t index = 0; index < count; ++index) {
-      perInsertion[index].push_back(times[index]);
-      growth[index].push_back(times[index] / times[0]);
+      command[index].perInsertion.push_back(commandTimes[index]);
+      command[index].growth.push_back(commandTimes[index] / commandTimes[0]);
+      baseline[index].perInsertion.push_back(baselineTimes[index]);
+      baseline[index].growth.push_back(baselineTimes[index] / baselineTimes[0]);
     }
   }
 
   const std::vector<std::string> reports = standin::Violations::Take();
   for (const Model* model : models) {
-    if (static_cast<long long>(model->Highlight()->Size()) != model->Entries()) {
-      error = "a highlight set does not hold each associate";
+    for (const standin::HighlightSet* highlight : {model->Highlight(), model->SecondHighlight()}) {
+      if (static_cast<long long>(highlight->Size()) != model->Entries()) {
+        error = "a highlight set does not hold each associate";
+      }
     }
   }
   if (!reports.empty()) {
     error = "the host reported: " + reports.front();
   }
-  endCommands();
   if (!error.empty()) {
     return {};
   }
   std::vector<ScalingResult> results;
   for (std::size_t index = 0; index < count; ++index) {
-    results.push_back({sizes[index], Median(perInsertion[index]), Median(growth[index])});
+    results.push_back({sizes[index], command[index].Medians(), baseline[index].Medians()});
   }
   return results;
 }

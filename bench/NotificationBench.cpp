@@ -1,13 +1,17 @@
 // Time of one selection-change notification handled by the cross-highlight
 // command, against the baseline that makes the same host calls without a
 // command; how the command's time per insertion grows with the size; how the
-// host services grow. "--plugin PATH" measures another build of the command.
-// Exit status 1 when a target is not met, 2 when nothing could be measured:
-// no plug-in, or a baseline that is not the command's floor.
+// host services grow. "--plugin PATH" measures another build of the command;
+// "--scaling-data FILE" writes the scaling's medians for a plot; past
+// "--time-limit SECONDS" the run stops with exit status 3, naming the
+// benchmark and the size it was at. Exit status 1 when a target is not met,
+// 2 when nothing could be measured: no plug-in, or a baseline that is not the
+// command's floor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +23,10 @@
 #include "EditorWorld.h"
 #include "HostServiceGrowth.h"
 #include "InsertionScaling.h"
+#include "ProgramOptions.h"
 #include "SameHostCalls.h"
 #include "SummaryReporter.h"
+#include "TimeLimit.h"
 #include "standin/Violations.h"
 
 namespace {
@@ -32,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 // Rounds of the scaling measurement, after its warm-up.
 const int ScalingRounds = 9;
+
+// Several times what a whole run takes on one core.
+const double DefaultSeconds = 900.0;
 
 // The last pass must have left each associate highlighted once, and the host
 // must have caught nothing wrong, or the time is of something else.
@@ -61,6 +70,7 @@ double SecondsOf(const std::function<void()>& step) {
 // iterations with each side first to make its first pass. Only the
 // notifications are timed.
 void MeasureCost(benchmark::State& state, WorldSize size) {
+  bench::AtStage(bench::BenchmarkName("cost", size));
   const EditorWorld& world = bench::SharedWorld(bench::BenchmarkName("cost", size), {size});
   Model& model = world.ModelAt(0);
   auto sides = std::make_unique<bench::CommandBesideBaseline>(world, model, true);
@@ -93,15 +103,31 @@ void MeasureCost(benchmark::State& state, WorldSize size) {
   }
 }
 
+// "entries command baseline", nanoseconds per insertion, a line per size.
+bool WriteScalingData(const std::string& path, const std::vector<bench::ScalingResult>& scaling) {
+  std::ofstream out(path);
+  out << "# entries, nanoseconds per insertion (medians): command, baseline\n";
+  for (const bench::ScalingResult& result : scaling) {
+    out << result.size.Entries() << ' ' << result.command.medianNanosecondsPerInsertion << ' '
+        << result.baseline.medianNanosecondsPerInsertion << '\n';
+  }
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string pluginPath;
+  std::string scalingData;
+  double seconds = DefaultSeconds;
   std::string error;
-  if (!bench::TakePluginOption(argc, argv, pluginPath, error)) {
+  if (!bench::TakePluginOption(argc, argv, pluginPath, error) ||
+      !bench::TakeOption(argc, argv, "--scaling-data", scalingData, error) ||
+      !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error)) {
     std::fprintf(stderr, "notification_bench: %s\n", error.c_str());
     return 2;
   }
+  const bench::TimeLimit limit("notification_bench", seconds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;
@@ -114,6 +140,7 @@ int main(int argc, char** argv) {
   // world first, then at every size of the cost table once the scaling, which
   // wants a fresh heap, has run. No timed pass is journaled.
   const auto sameHostCalls = [](const WorldSize& size) {
+    bench::AtStage("the journal check at " + bench::BenchmarkName("cost", size));
     const std::string difference = bench::CompareHostCalls(size.selected, size.associatesEach);
     if (!difference.empty()) {
       std::fprintf(stderr,
@@ -133,6 +160,10 @@ int main(int argc, char** argv) {
   if (scaling.empty()) {
     std::fprintf(stderr, "notification_bench: scaling: %s\n", error.c_str());
     return 1;
+  }
+  if (!scalingData.empty() && !WriteScalingData(scalingData, scaling)) {
+    std::fprintf(stderr, "notification_bench: %s: cannot be written\n", scalingData.c_str());
+    return 2;
   }
   for (const WorldSize& size : bench::CostSizes()) {
     if (!sameHostCalls(size)) {

@@ -1,13 +1,15 @@
 // The instructions of the notifications the cost benchmark times, counted
-// under callgrind: at each size of the cost table, past both sides' first
-// passes, a few notifications to the command and as many to the baseline, in
-// turns as they are timed. Each side's are collected apart and dumped with a
-// label "command 10x10 2" (side, size, notifications) that instruction_report
-// reads. Then the event service alone: a notification to n subscribers that
-// only count it, for the n of the host services' growth ("delivery 1000 2"). Run it as
-// scripts/bench.sh does: valgrind --tool=callgrind
-// --instr-atstart=no --collect-atstart=no --callgrind-out-file=DIR/notifications
-// notification_instructions [--plugin PATH].
+// under callgrind: at each size of the cost table, and then of the scaling
+// that it lacks (10^3 and 10^6 entries), past both sides' first passes, a few
+// notifications to the command and as many to the baseline, in turns as they
+// are timed. Each side's are collected apart and dumped with a label
+// "command 10x10 2" (side, size, notifications) that instruction_report reads.
+// Then the event service alone: a notification to n subscribers that only
+// count it, for the n of the host services' growth ("delivery 1000 2"). Run it
+// as scripts/bench.sh does: valgrind --tool=callgrind --instr-atstart=no
+// --collect-atstart=no --callgrind-out-file=DIR/notifications
+// notification_instructions [--plugin PATH] [--time-limit SECONDS]
+// [--size-time-limit SECONDS]; past either limit it stops, naming the size.
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -19,19 +21,31 @@
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "PluginSide.h"
+#include "TimeLimit.h"
 #include "standin/Violations.h"
 
 namespace {
 
-// Every notification past the first passes costs the same; two show it.
+// Every notification past the first passes costs the same: two at each size
+// of the cost table show it, and one is enough at the scaling's other sizes.
 const int Notifications = 2;
+const int NotificationsBeyondTheCostTable = 1;
 
-// A side's notifications collected, the other side's run in turns uncollected.
-void CountOneSide(const bench::CommandBesideBaseline& sides, bool command) {
-  for (int notification = 0; notification < Notifications; ++notification) {
+// By default, for a run by hand: several times what the real command takes
+// under callgrind on one core. A command that grows too fast in its own code
+// is stopped at the size where it does.
+const double DefaultSeconds = 900.0;
+const double DefaultSecondsPerSize = 300.0;
+
+// A side's notifications collected, the other side's run in turns uncounted.
+// Only what is collected runs instrumented: callgrind runs the rest several
+// times faster, and what it counts is the same.
+void CountOneSide(const bench::CommandBesideBaseline& sides, bool command, int notifications) {
+  for (int notification = 0; notification < notifications; ++notification) {
     if (!command) {
       sides.NotifyCommand();
     }
+    CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
     if (command) {
       sides.NotifyCommand();
@@ -39,15 +53,19 @@ void CountOneSide(const bench::CommandBesideBaseline& sides, bool command) {
       sides.NotifyBaseline();
     }
     CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     if (command) {
       sides.NotifyBaseline();
     }
   }
 }
 
-std::string Label(const char* side, const bench::WorldSize& size) {
-  return std::string(side) + " " + std::to_string(size.selected) + "x" +
-         std::to_string(size.associatesEach) + " " + std::to_string(Notifications);
+std::string Shape(const bench::WorldSize& size) {
+  return std::to_string(size.selected) + "x" + std::to_string(size.associatesEach);
+}
+
+std::string Label(const char* side, const bench::WorldSize& size, int notifications) {
+  return std::string(side) + " " + Shape(size) + " " + std::to_string(notifications);
 }
 
 // The host must have caught nothing, and both sets hold every associate.
@@ -69,14 +87,21 @@ std::string Checked(const bench::Model& model) {
 int main(int argc, char** argv) {
   std::string pluginPath;
   std::string error;
-  if (!bench::TakePluginOption(argc, argv, pluginPath, error) || argc > 1) {
+  double seconds = DefaultSeconds;
+  double secondsPerSize = DefaultSecondsPerSize;
+  if (!bench::TakePluginOption(argc, argv, pluginPath, error) ||
+      !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) ||
+      !bench::TakeSecondsOption(argc, argv, "--size-time-limit", secondsPerSize, error) ||
+      argc > 1) {
     std::fprintf(stderr,
                  "notification_instructions: %s\nusage: notification_instructions "
-                 "[--plugin PATH], under valgrind --tool=callgrind\n",
+                 "[--plugin PATH] [--time-limit SECONDS] [--size-time-limit SECONDS], under "
+                 "valgrind --tool=callgrind\n",
                  error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
                                : error.c_str());
     return 2;
   }
+  const bench::TimeLimit limit("notification_instructions", seconds);
   if (RUNNING_ON_VALGRIND == 0) {
     std::fprintf(stderr,
                  "notification_instructions: counts only under valgrind --tool=callgrind "
@@ -87,10 +112,12 @@ int main(int argc, char** argv) {
   if (!plugin) {
     return 2;
   }
-  for (const bench::WorldSize& size : bench::CostSizes()) {
+  for (const bench::WorldSize& size : bench::CountedSizes()) {
+    bench::AtStage("the notifications at " + Shape(size), secondsPerSize);
     bench::EditorWorld world;
     bench::Model& model = world.AddModel(size.selected, size.associatesEach);
-    CALLGRIND_START_INSTRUMENTATION;
+    const int notifications =
+        bench::InCostTable(size) ? Notifications : NotificationsBeyondTheCostTable;
     {
       const bench::CommandBesideBaseline sides(world, model, true);
       if (!sides.HasCommand()) {
@@ -102,19 +129,19 @@ int main(int argc, char** argv) {
       sides.NotifyCommand();
       sides.NotifyBaseline();
       for (const bool command : {true, false}) {
-        CountOneSide(sides, command);
+        CountOneSide(sides, command, notifications);
         if (const std::string problem = Checked(model); !problem.empty()) {
           std::fprintf(stderr, "notification_instructions: %s\n", problem.c_str());
           return 2;
         }
         // Held in a variable: the request reads the text after its statement.
-        const std::string label = Label(command ? "command" : "baseline", size);
+        const std::string label = Label(command ? "command" : "baseline", size, notifications);
         CALLGRIND_DUMP_STATS_AT(label.c_str());
       }
     }
-    CALLGRIND_STOP_INSTRUMENTATION;
   }
   for (const int count : bench::GrowthSizes()) {
+    bench::AtStage("event delivery to " + std::to_string(count) + " subscribers", secondsPerSize);
     bench::EditorWorld world;
     const bench::Model& model = world.AddModel(1, 1);
     const bench::Subscribers subscribers = bench::Subscribe(model.Selection()->Object(), count);

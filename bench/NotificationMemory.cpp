@@ -10,6 +10,7 @@
 #include "EditorWorld.h"
 #include "HeapCounter.h"
 #include "ProcessMemory.h"
+#include "TimeLimit.h"
 #include "standin/ListStorage.h"
 #include "standin/Violations.h"
 
@@ -121,12 +122,20 @@ void PrintTable(const WorldMemory& memory, bool canResetPeak) {
 
 }  // namespace
 
+// Several times what the two worlds take.
+const double DefaultSeconds = 300.0;
+
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    std::fprintf(stderr, "notification_memory: unexpected argument \"%s\"; it takes none\n",
-                 argv[1]);
+  double seconds = DefaultSeconds;
+  std::string error;
+  if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
+    std::fprintf(stderr,
+                 "notification_memory: %s\nusage: notification_memory [--time-limit SECONDS]\n",
+                 error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
+                               : error.c_str());
     return 2;
   }
+  const bench::TimeLimit limit("notification_memory", seconds);
   const auto plugin = bench::LoadPlugin("notification_memory");
   if (!plugin) {
     return 2;
@@ -134,8 +143,9 @@ int main(int argc, char** argv) {
   const bool canResetPeak = ProcessMemory::ResetPeak();
   // 10 000 x 100 = 10^6; 17 x 61 681 = 2^20 + 1.
   const std::vector<bench::WorldSize> sizes = {{10000, 100}, {17, 61681}};
-  std::string error;
   for (std::size_t index = 0; index < sizes.size(); ++index) {
+    bench::AtStage("a notification at " + std::to_string(sizes[index].selected) + "x" +
+                   std::to_string(sizes[index].associatesEach));
     const WorldMemory memory =
         MeasureWorld(sizes[index].selected, sizes[index].associatesEach, canResetPeak, error);
     if (!error.empty()) {

@@ -3,8 +3,10 @@
 // selection lines, many steps, and a long line that fails at its end.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "HeapCounter.h"
+#include "TimeLimit.h"
 #include "harness/ScenarioLimits.h"
 #include "harness/ScenarioParser.h"
 
@@ -86,13 +88,32 @@ bool Report(const Input& input) {
 
 }  // namespace
 
-int main() {
+// Several times what the four inputs take.
+const double DefaultSeconds = 120.0;
+
+int main(int argc, char** argv) {
+  double seconds = DefaultSeconds;
+  std::string error;
+  if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
+    std::fprintf(
+        stderr,
+        "scenario_parser_memory: %s\nusage: scenario_parser_memory [--time-limit SECONDS]\n",
+        error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
+                      : error.c_str());
+    return 2;
+  }
+  const bench::TimeLimit limit("scenario_parser_memory", seconds);
   std::printf(
       "| input | size | elements | steps | parser's peak heap | per input byte |"
       " per element |\n|---|---:|---:|---:|---:|---:|---:|\n");
   bool met = true;
-  for (const Input& input :
-       {ModelLines(), LongSelections(false), LongSelections(true), ManySteps()}) {
+  // One input at a time, each made just before it is parsed.
+  const std::vector<Input (*)()> inputs = {&ModelLines, [] { return LongSelections(false); },
+                                           [] { return LongSelections(true); }, &ManySteps};
+  for (std::size_t index = 0; index < inputs.size(); ++index) {
+    bench::AtStage("the making of input " + std::to_string(index + 1));
+    const Input input = inputs[index]();
+    bench::AtStage("the parse of " + std::string(input.shape));
     met = Report(input) && met;
   }
   std::printf("\nTargets: below %.0f bytes per input byte and %.0f bytes per element.\n",

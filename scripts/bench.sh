@@ -1,45 +1,63 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (bench preset: g++, Release, no tests) and runs them:
-# the cost of a selection change against the host calls it must make, timed
-# and counted in instructions under callgrind; the command's time per
-# insertion from 10^3 to 10^6 entries; the growth of the host services; the
-# memory of a notification that highlights 10^6 and 2^20 + 1 elements; the
-# scenario parser's peak heap; qelhost on a generated model of 100 000
-# elements, and with K commands made and ended for K up to 10^5.
-# Exit status 1 when a target is not met, 2 when nothing could be measured.
+# the cost of a selection change against the host calls it must make, timed;
+# the command's time per insertion from 10^3 to 10^6 entries beside the
+# baseline's; the growth of the host services; the memory of a notification
+# that highlights 10^6 and 2^20 + 1 elements; the scenario parser's peak heap;
+# qelhost on a generated model of 100 000 elements, and with K commands made
+# and ended for K up to 10^5; then the same notifications counted in
+# instructions under callgrind, and last the proof that the targets catch a
+# slower command: each fault variant of bench/FaultVariants.cmake and the
+# slowed copy, counted the same way, must miss at least one target.
+# Writes the run's figures, dated, to docs/speed-results.md and the scaling
+# as docs/speed-scaling.svg (gnuplot), unless the run measures the slowed copy
+# or passes arguments on to the timed program.
+# Exit status 1 when a target is not met, a variant is not caught or a time
+# limit passes; 2 when nothing could be measured.
 #
-# usage: scripts/bench.sh [--slowed] [--cpus LIST] [BENCHMARK_ARGUMENT...]
-#   --slowed     measure the deliberately slowed copy of the command instead:
-#                it must miss the instruction targets, and the script exits 1
-#   --cpus LIST  run every measurement pinned to these cores (taskset -c LIST,
-#                e.g. 2,3 or 4-7); by default nothing is pinned
+# usage: scripts/bench.sh [--slowed] [--cpus LIST] [--time-limit SECONDS] [BENCHMARK_ARGUMENT...]
+#   --slowed      measure the deliberately slowed copy of the command instead:
+#                 it must miss the instruction targets, and the script exits 1
+#   --cpus LIST   run every timed measurement pinned to these cores (taskset -c
+#                 LIST, e.g. 2,3 or 4-7); by default nothing is pinned
+#   --time-limit SECONDS
+#                 the whole run's limit (default 1800); each program has its own
+#                 too, and one stopped at it names the benchmark and the size
 #   the rest goes to the timed benchmark program, e.g. --benchmark_filter=cost
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 slowed=0
 cpus=""
+run_limit=1800
 benchmark_arguments=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --slowed) slowed=1 ;;
-    --cpus)
-      [ $# -ge 2 ] || { echo "bench.sh: --cpus wants a list of cores, e.g. 2,3" >&2; exit 2; }
-      cpus=$2
+    --cpus | --time-limit)
+      [ $# -ge 2 ] || { echo "bench.sh: $1 wants a value (--cpus 2,3, --time-limit 1800)" >&2; exit 2; }
+      if [ "$1" = --cpus ]; then cpus=$2; else run_limit=$2; fi
       shift
       ;;
     --cpus=*) cpus=${1#--cpus=} ;;
+    --time-limit=*) run_limit=${1#--time-limit=} ;;
     *) benchmark_arguments+=("$1") ;;
   esac
   shift
 done
+if ! [[ "$run_limit" =~ ^[1-9][0-9]*$ ]]; then
+  echo "bench.sh: --time-limit wants a whole number of seconds above 0, not \"$run_limit\"" >&2
+  exit 2
+fi
+# Counted from here: the set-up and the build are part of the run.
+deadline=$((SECONDS + run_limit))
 
 bash scripts/setup.sh linux benchmarks
 
 build=${QEL_BENCH_BUILD_DIR:-build/bench}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The build is never pinned; only what measures is.
+# The build is never pinned; only what is timed is.
 pinned=()
 if [ -n "$cpus" ]; then
   if ! taskset -c "$cpus" true 2>/dev/null; then
@@ -49,8 +67,40 @@ if [ -n "$cpus" ]; then
   pinned=(taskset -c "$cpus")
 fi
 
+status=0
+note() { status=1; echo "$*"; }
+
+# limited SECONDS WHAT COMMAND...: runs COMMAND with the nearer of SECONDS
+# and the run's own deadline. A program of bench/ given --time-limit stops
+# itself first and names its stage; timeout is the backstop for the rest, a
+# hang included, and its failure names WHAT. Status 3 when a limit passed.
+limited() {
+  local seconds=$1 what=$2 left=$((deadline - SECONDS))
+  shift 2
+  if [ "$left" -le 0 ]; then
+    echo "bench.sh: the run's time limit of $run_limit s passed before $what" >&2
+    return 3
+  fi
+  [ "$seconds" -le "$left" ] || seconds=$left
+  local code=0
+  timeout --kill-after=10 "$((seconds + 15))" "$@" || code=$?
+  if [ "$code" = 124 ] || [ "$code" = 137 ]; then
+    echo "bench.sh: $what passed its time limit of $seconds s: stopped" >&2
+    return 3
+  fi
+  return "$code"
+}
+# What a program may take at most, by the nearer of its own share and the run's deadline.
+share() {
+  local left=$((deadline - SECONDS))
+  if [ "$1" -lt "$left" ]; then echo "$1"; else echo "$((left > 1 ? left : 1))"; fi
+}
+
 # The preset sets every option the figures depend on, whatever the folder held before.
-if ! log=$( (cmake --preset bench -B "$build" && cmake --build "$build" -j "$jobs") 2>&1); then
+build_status=0
+log=$(limited 1200 "the build" bash -c \
+  "cmake --preset bench -B '$build' && cmake --build '$build' -j '$jobs'" 2>&1) || build_status=$?
+if [ "$build_status" != 0 ]; then
   printf '%s\n' "$log" >&2
   echo "bench.sh: the build failed; Google Benchmark comes with Debian's libbenchmark-dev" >&2
   exit 2
@@ -69,80 +119,88 @@ measured=$plugin
 if [ "$slowed" = 1 ]; then
   measured=$slowed_plugin
 fi
+variants="$build/speed-variants.txt"
+if [ ! -s "$variants" ]; then
+  echo "bench.sh: $variants lists no variant: the configure of bench/ did not run" >&2
+  exit 2
+fi
+
+# Everything printed from here on is also the run's results file.
+output="$build/bench-output.md"
+exec 3>&1
+exec > >(tee "$output")
+tee_pid=$!
 
 echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $jobs CPUs," \
   "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo); $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "Build: $build, $("$compiler" --version | head -n1), $build_type, $(cached CMAKE_CXX_FLAGS) $(cached CMAKE_CXX_FLAGS_RELEASE);" \
   "measured: $measured; pinned to: ${cpus:-nothing}"
 
-status=0
-note() { status=1; echo "$*"; }
-
 # The full report goes to a file; the summary tables come last in it.
 report="$build/notification_bench.txt"
+time_data="$build/scaling-time.dat"
+rm -f "$time_data"
 bench_status=0
-"${pinned[@]}" "$build/bin/notification_bench" --plugin "$build/bin/$measured" \
+bench_limit=$(share 900)
+limited "$bench_limit" notification_bench "${pinned[@]}" "$build/bin/notification_bench" \
+  --plugin "$build/bin/$measured" --time-limit "$bench_limit" --scaling-data "$time_data" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
   "${benchmark_arguments[@]}" >"$report" 2>&1 || bench_status=$?
-if [ "$bench_status" -gt 1 ]; then
-  cat "$report" >&2
-  exit "$bench_status"
-fi
-[ "$bench_status" = 0 ] || status=1
 echo
 echo "## A notification against its floor, and its scaling (full report: $report)"
-sed -n '/^| selected x associates\|^| entries\|^| host service/,$p' "$report"
-
-# Callgrind counts the notifications; the counts are the same on every run.
-count_instructions() {
-  local file=$1 folder="$build/callgrind/${1%.so}"
-  rm -rf "$folder"
-  mkdir -p "$folder"
-  "${pinned[@]}" valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
-    --callgrind-out-file="$folder/notifications" --log-file="$folder/valgrind.log" \
-    "$build/bin/notification_instructions" --plugin "$build/bin/$file" >/dev/null ||
-    { cat "$folder/valgrind.log" >&2; return 2; }
-  "$build/bin/instruction_report" --plugin-object "$file" "$folder"/notifications.*
-}
-
-echo
-echo "## The same notifications in instructions (callgrind), $measured; event delivery alone"
-echo
-if ! command -v valgrind >/dev/null; then
-  note "valgrind is not installed (Debian's valgrind): the instruction targets are NOT checked."
+if [ "$bench_status" = 3 ]; then
+  grep -h 'time limit\|its limit' "$report" || true
+  note "notification_bench was stopped at its time limit: its targets are NOT met."
+elif [ "$bench_status" -gt 1 ]; then
+  cat "$report" >&2
+  exit "$bench_status"
 else
-  instruction_status=0
-  count_instructions "$measured" || instruction_status=$?
-  [ "$instruction_status" -le 1 ] || exit "$instruction_status"
-  [ "$instruction_status" = 0 ] || status=1
+  [ "$bench_status" = 0 ] || status=1
+  sed -n '/^| selected x associates\|^| entries\|^| host service/,$p' "$report"
 fi
 
 echo
 echo "## Memory of a notification that highlights 10^6 and 2^20 + 1 elements"
 echo
-"${pinned[@]}" "$build/bin/notification_memory" || status=1
+memory_limit=$(share 300)
+memory_status=0
+limited "$memory_limit" notification_memory "${pinned[@]}" "$build/bin/notification_memory" \
+  --time-limit "$memory_limit" || memory_status=$?
+[ "$memory_status" -le 1 ] || [ "$memory_status" = 3 ] || exit "$memory_status"
+[ "$memory_status" = 0 ] || note "(notification_memory: a target NOT met, or stopped at its time limit.)"
 
 echo
 echo "## The scenario parser's peak heap, per input byte and per element"
 echo
-"$build/bin/scenario_parser_memory" || status=1
+parser_limit=$(share 120)
+parser_status=0
+limited "$parser_limit" scenario_parser_memory "$build/bin/scenario_parser_memory" \
+  --time-limit "$parser_limit" || parser_status=$?
+[ "$parser_status" -le 1 ] || [ "$parser_status" = 3 ] || exit "$parser_status"
+[ "$parser_status" = 0 ] || note "(scenario_parser_memory: a target NOT met, or stopped at its time limit.)"
 
 echo
 echo "## qelhost on a generated model of 100 000 elements"
 echo
 scenario="$build/large.scenario"
-"$build/bin/large_scenario" --elements 100000 >"$scenario"
-if [ -x /usr/bin/time ]; then
-  "${pinned[@]}" /usr/bin/time -f '%e %M' -o "$build/qelhost.time" "$build/bin/qelhost" \
-    "$scenario" >/dev/null
+qelhost_status=0
+limited 60 "large_scenario --elements 100000" "$build/bin/large_scenario" --elements 100000 \
+  >"$scenario" || qelhost_status=$?
+if [ "$qelhost_status" = 0 ]; then
+  limited 120 "qelhost on $(basename "$scenario") (100 000 elements)" \
+    "${pinned[@]}" /usr/bin/time -f '%e %M' -o "$build/qelhost.time" "$build/bin/qelhost" \
+    "$scenario" >/dev/null || qelhost_status=$?
+fi
+if [ "$qelhost_status" = 3 ]; then
+  note "qelhost on 100 000 elements was stopped at its time limit: NOT met."
+elif [ "$qelhost_status" != 0 ]; then
+  exit 2
+else
   read -r seconds kilobytes <"$build/qelhost.time"
   echo "| run | wall time | peak resident memory |"
   echo "|---|---:|---:|"
   echo "| qelhost $(basename "$scenario"): 100 000 elements, 11 steps, up to 99 000 highlighted |" \
     "${seconds} s | $((kilobytes / 1024)) MiB |"
-else
-  echo "(/usr/bin/time is not installed: the time of the run alone)"
-  time "${pinned[@]}" "$build/bin/qelhost" "$scenario" >/dev/null
 fi
 
 echo
@@ -150,56 +208,206 @@ echo "## qelhost with K commands made and then ended, each by a bare \"end\""
 echo
 # The median of $2 runs, less the median of a run with one command: the
 # start-up, two processes of qelhost, weighs most on the smallest K, so it
-# and the small runs are taken over more runs than the largest.
+# and the small runs are taken over more runs than the largest. Status 3 when
+# a run passed its time limit.
 seconds_of_run() {
-  local runs=() run start
+  local runs=() run start code
   for ((run = 0; run < $2; run++)); do
     start=$EPOCHREALTIME
-    "${pinned[@]}" "$build/bin/qelhost" "$1" >/dev/null || return 2
+    code=0
+    limited 60 "qelhost on $(basename "$1") (K = $3), run $((run + 1))" \
+      "${pinned[@]}" "$build/bin/qelhost" "$1" >/dev/null || code=$?
+    [ "$code" = 0 ] || return "$code"
     runs+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.6f", b - a}')")
   done
   printf '%s\n' "${runs[@]}" | sort -g | sed -n "$(($2 / 2 + 1))p"
 }
-"$build/bin/many_commands_scenario" 1 >"$build/commands-1.scenario"
-startup=$(seconds_of_run "$build/commands-1.scenario" 15) || exit 2
+commands_status=0
+limited 30 "many_commands_scenario 1" "$build/bin/many_commands_scenario" 1 \
+  >"$build/commands-1.scenario" || commands_status=$?
+if [ "$commands_status" = 0 ]; then
+  startup=$(seconds_of_run "$build/commands-1.scenario" 15 1) || commands_status=$?
+fi
 echo "| K | steps | wall time, less start-up | per step |"
 echo "|---:|---:|---:|---:|"
 fit_points=""
 for commands in 1000 10000 100000; do
-  "$build/bin/many_commands_scenario" "$commands" >"$build/commands-$commands.scenario"
+  [ "$commands_status" = 0 ] || break
+  limited 30 "many_commands_scenario $commands" "$build/bin/many_commands_scenario" "$commands" \
+    >"$build/commands-$commands.scenario" || { commands_status=$?; break; }
   repeats=$((commands == 100000 ? 3 : 9))
-  total=$(seconds_of_run "$build/commands-$commands.scenario" "$repeats") || exit 2
+  total=$(seconds_of_run "$build/commands-$commands.scenario" "$repeats" "$commands") ||
+    { commands_status=$?; break; }
   awk -v k="$commands" -v t="$total" -v s="$startup" 'BEGIN {
     w = t - s; printf "| %d | %d | %.3f s | %.2f µs |\n", k, 2 * k, w, w / (2 * k) * 1e6 }'
   fit_points+="$commands $(awk -v t="$total" -v s="$startup" 'BEGIN {print t - s}')"$'\n'
 done
+[ "$commands_status" = 0 ] || [ "$commands_status" = 3 ] || exit 2
 # The slope of log time against log K: 1 when each step costs the same, 2 when it grows with K.
 commands_exponent=$(printf '%s' "$fit_points" | awk '$2 > 0 {
     x = log($1); y = log($2); n++; sx += x; sy += y; sxx += x * x; sxy += x * y }
   END { if (n < 2) print "none"; else printf "%.3f", (n * sxy - sx * sy) / (n * sxx - sx * sx) }')
-if [ "$commands_exponent" != none ] && awk -v e="$commands_exponent" 'BEGIN {exit !(e <= 1.1)}'; then
-  echo
+echo
+if [ "$commands_status" = 0 ] && [ "$commands_exponent" != none ] &&
+  awk -v e="$commands_exponent" 'BEGIN {exit !(e <= 1.1)}'; then
   echo "Time grows as K^$commands_exponent from K = 1 000 to 100 000, at most K^1.10 (linear): met."
 else
-  echo
   note "Time grows as K^$commands_exponent from K = 1 000 to 100 000, at most K^1.10 (linear): NOT met."
 fi
 
-# The proof that the instruction targets can fail: the slowed copy must miss both.
-if [ "$slowed" = 0 ] && command -v valgrind >/dev/null; then
-  echo
-  echo "## The proof that the targets can fail: the slowed copy ($slowed_plugin), counted the same way"
-  echo
-  slowed_status=0
-  slowed_report=$(count_instructions "$slowed_plugin") || slowed_status=$?
-  printf '%s\n' "$slowed_report" | grep -v '^|'
-  if [ "$slowed_status" = 2 ]; then
-    exit 2
+# Callgrind counts the notifications; the counts are the same on every run,
+# whatever else the machine does, so the plug-in and every variant are
+# counted at once, as many at a time as there are cores.
+counted_dir() { echo "$build/callgrind/${1%.so}"; }
+start_count() {
+  local file=$1 size_limit=$2 folder
+  folder=$(counted_dir "$1")
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  local limit
+  limit=$(share 900)
+  (
+    code=0
+    limited "$limit" "notification_instructions --plugin $file" \
+      valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+      --callgrind-out-file="$folder/notifications" --log-file="$folder/valgrind.log" \
+      "$build/bin/notification_instructions" --plugin "$build/bin/$file" \
+      --time-limit "$limit" --size-time-limit "$size_limit" >/dev/null 2>"$folder/stderr" || code=$?
+    echo "$code" >"$folder/status"
+  ) &
+  counts+=($!)
+}
+counts=()
+# Waits while every core runs a count.
+wait_for_a_core() {
+  local running pid
+  while :; do
+    running=()
+    for pid in "${counts[@]}"; do
+      if kill -0 "$pid" 2>/dev/null; then running+=("$pid"); fi
+    done
+    [ "${#running[@]}" -ge "$jobs" ] || return 0
+    sleep 1
+  done
+}
+# What stopped a count, as the program or limited said it.
+why_stopped() {
+  local why
+  why=$(grep -h 'time limit\|its limit' "$(counted_dir "$1")/stderr" | head -n1 |
+    sed 's/^[^:]*: //; s/: stopped$//')
+  echo "${why:-stopped at a time limit}"
+}
+# Prints the report on the plug-in's counts; status 0 when every target is
+# met, 1 when one is not or the count was stopped, 2 when it could not be read.
+report_count() {
+  local file=$1 folder code dump
+  folder=$(counted_dir "$1")
+  code=$(cat "$folder/status")
+  local stopped=()
+  if [ "$code" = 3 ]; then
+    stopped=(--stopped "$(why_stopped "$file")")
+  elif [ "$code" != 0 ]; then
+    cat "$folder/stderr" "$folder/valgrind.log" >&2
+    return 2
   fi
-  if [ "$(printf '%s\n' "$slowed_report" | grep -c 'NOT met')" != 2 ]; then
-    note "The slowed copy does not miss both instruction targets: they can no longer catch a slower build."
+  # None at all when the run's deadline had passed before the count began.
+  local dumps=()
+  for dump in "$folder"/notifications.*; do
+    [ ! -e "$dump" ] || dumps+=("$dump")
+  done
+  "$build/bin/instruction_report" --plugin-object "$file" --verdicts "$folder/verdicts" \
+    --scaling-data "$folder/scaling.dat" "${stopped[@]}" "${dumps[@]}"
+}
+
+echo
+echo "## The same notifications in instructions (callgrind), $measured; event delivery alone"
+echo
+variant_files=()
+if ! command -v valgrind >/dev/null; then
+  note "valgrind is not installed (Debian's valgrind): the instruction targets are NOT checked."
+else
+  # A generous limit per size for the measured build; a variant is stopped
+  # sooner, at the size where its own code runs away.
+  wait_for_a_core
+  start_count "$measured" 300
+  if [ "$slowed" = 0 ]; then
+    while IFS=$'\t' read -r file _; do
+      variant_files+=("$file")
+      wait_for_a_core
+      start_count "$file" 90
+    done <"$variants"
+  fi
+  for pid in "${counts[@]}"; do wait "$pid" || true; done
+  instruction_status=0
+  report_count "$measured" || instruction_status=$?
+  [ "$instruction_status" -le 1 ] || exit "$instruction_status"
+  [ "$instruction_status" = 0 ] || status=1
+fi
+
+# The proof that the targets can fail: every variant must miss at least one.
+if [ ${#variant_files[@]} -gt 0 ]; then
+  echo
+  echo "## The proof that the targets catch a slower command: each variant, counted the same way"
+  echo
+  echo "| variant | what it changes | targets it misses | caught |"
+  echo "|---|---|---|---|"
+  uncaught=()
+  while IFS=$'\t' read -r file what; do
+    variant_status=0
+    report_count "$file" >"$(counted_dir "$file")/report" || variant_status=$?
+    [ "$variant_status" -le 1 ] || exit 2
+    missed=$(awk -F'\t' '$2 == "NOT met" {printf "%s%s", sep, $1; sep = "; "}' \
+      "$(counted_dir "$file")/verdicts")
+    measured_in_full=1
+    if [ "$(cat "$(counted_dir "$file")/status")" = 3 ]; then
+      why=$(why_stopped "$file")
+      missed+=" (stopped: $why)"
+      # Stopped at a size by its own limit, the variant ran away there; stopped
+      # by the run's deadline, it was not measured and proves nothing.
+      [[ "$why" == *"took longer than its limit"* ]] || measured_in_full=0
+    fi
+    if [ "$variant_status" = 1 ] && [ -n "$missed" ] && [ "$measured_in_full" = 1 ]; then
+      echo "| ${file%.so} | $what | $missed | caught |"
+    elif [ "$measured_in_full" = 0 ]; then
+      echo "| ${file%.so} | $what | not measured: $why | NOT caught |"
+      uncaught+=("${file%.so}")
+    else
+      echo "| ${file%.so} | $what | none | NOT caught |"
+      uncaught+=("${file%.so}")
+    fi
+  done <"$variants"
+  echo
+  echo "(Each variant's full report: $build/callgrind/<variant>/report.)"
+  if [ ${#uncaught[@]} -gt 0 ]; then
+    note "NOT caught: ${uncaught[*]}: the targets no longer catch that fault."
   else
-    echo "It misses both, as it must: the instruction targets catch a slower build."
+    echo "Every variant misses at least one target: caught."
+  fi
+fi
+
+# The results, and the picture of the scaling, are of full runs of the real command only.
+results=docs/speed-results.md
+picture=docs/speed-scaling.svg
+instruction_data="$(counted_dir "$measured")/scaling.dat"
+echo
+if [ "$slowed" = 1 ] || [ ${#benchmark_arguments[@]} -gt 0 ]; then
+  echo "(A run of the slowed copy, or with arguments for the timed program: $results and" \
+    "$picture are left as they were.)"
+elif [ ! -s "$time_data" ] || [ ! -s "$instruction_data" ]; then
+  note "The scaling was not measured in full: $picture is NOT drawn."
+elif ! command -v gnuplot >/dev/null; then
+  note "gnuplot is not installed (Debian's gnuplot-nox): $picture is NOT drawn."
+else
+  mkdir -p docs
+  # One line per size: entries, the command's and the baseline's time, then their instructions.
+  awk 'FNR == NR { if ($1 !~ /^#/) counted[$1] = $2 " " $3; next }
+       $1 !~ /^#/ && ($1 in counted) { print $1, $2, $3, counted[$1] }' \
+    "$instruction_data" "$time_data" >"$build/scaling.dat"
+  if limited 60 gnuplot gnuplot -e "data='$build/scaling.dat'; picture='$picture';" \
+    -e "stamp='$(date -u '+%Y-%m-%d'), $jobs CPUs'" bench/speed-scaling.gnuplot; then
+    echo "The scaling, drawn: $picture"
+  else
+    note "gnuplot failed: $picture is NOT drawn."
   fi
 fi
 
@@ -208,5 +416,23 @@ if [ "$status" = 0 ]; then
   echo "bench.sh: every target met."
 else
   echo "bench.sh: some targets NOT met (exit status 1)."
+fi
+# The copy to the output file is whole once tee has seen the end of it.
+exec >&3 3>&-
+wait "$tee_pid" || true
+if [ "$slowed" = 0 ] && [ ${#benchmark_arguments[@]} -eq 0 ]; then
+  {
+    echo "# Speed: the figures of the last full run of scripts/bench.sh"
+    echo
+    echo "Written by scripts/bench.sh at the end of each full run of the real command; the"
+    echo "README's speed section explains the tables and their targets."
+    if [ "$status" = 0 ]; then
+      echo "This run met every target."
+    else
+      echo "This run did NOT meet every target (exit status 1)."
+    fi
+    echo
+    cat "$output"
+  } >"$results"
 fi
 exit "$status"

@@ -19,8 +19,9 @@ declare -A packages=(
   [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev"
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"
-  # Google Benchmark, callgrind's instruction counts, and /usr/bin/time for peak memory.
-  [benchmarks]="libbenchmark-dev valgrind time"
+  # Google Benchmark, callgrind's instruction counts, /usr/bin/time for peak
+  # memory, and gnuplot (without X) to draw the scaling as an SVG.
+  [benchmarks]="libbenchmark-dev valgrind time gnuplot-nox"
 )
 order=(linux windows reliability benchmarks)
 
