@@ -4,6 +4,8 @@
 add_library(QELIncompletePlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/IncompletePlugin.cpp)
 add_library(QELMarkerlessPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/IncompletePlugin.cpp)
 target_compile_definitions(QELMarkerlessPlugin PRIVATE QEL_WITHOUT_MARKER)
+add_library(QELForeignMarkerPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/IncompletePlugin.cpp)
+target_compile_definitions(QELForeignMarkerPlugin PRIVATE QEL_MARKER_ANSWER=0)
 add_library(QELMisbehavingPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/MisbehavingPlugin.cpp)
 target_link_libraries(QELMisbehavingPlugin PRIVATE ${QEL_FIXTURE_FRAMEWORK})
 add_library(QELCrashingPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/CrashingPlugin.cpp)
@@ -28,7 +30,8 @@ foreach(kind IN LISTS qel_hostile_kinds)
   list(APPEND QEL_HOSTILE_FIXTURES QEL${kind}Plugin)
 endforeach()
 
-set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELMisbehavingPlugin
+set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELForeignMarkerPlugin
+                        QELMisbehavingPlugin
                         QELCrashingPlugin ${QEL_HOSTILE_FIXTURES})
 foreach(fixture ${QEL_FIXTURE_PLUGINS})
   set_target_properties(${fixture} PROPERTIES PREFIX "")

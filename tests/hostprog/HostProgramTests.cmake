@@ -51,6 +51,7 @@ function(qel_hostprog_test name)
             -DFRAMEWORK=$<TARGET_FILE_NAME:QELHostFramework>
             -DINCOMPLETE=QELIncompletePlugin${qel_module_suffix}
             -DMARKERLESS=QELMarkerlessPlugin${qel_module_suffix}
+            -DFOREIGN_MARKER=QELForeignMarkerPlugin${qel_module_suffix}
             -DCRASHING=${qel_hostprog_folder}/QELCrashingPlugin${qel_module_suffix}
             -P ${qel_compare_run}
             -- ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program} ${arguments})
@@ -131,6 +132,8 @@ qel_bad_input(framework-as-plugin
   WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin $<TARGET_FILE_NAME:QELHostFramework>)
 qel_bad_input(plugin-without-marker
   WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin QELMarkerlessPlugin${qel_module_suffix})
+qel_bad_input(plugin-with-foreign-marker
+  WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin QELForeignMarkerPlugin${qel_module_suffix})
 qel_bad_input(plugin-without-entry
   WORKING_DIRECTORY ${qel_hostprog_folder} ARGS --plugin QELIncompletePlugin${qel_module_suffix})
 # The scenario is read before the plug-in is loaded.
