@@ -4,7 +4,9 @@
 // the stand-in keeps for one of its own objects derives from StandInObject.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "standin/CoreApi.h"
 #include "standin/HostCore.h"
@@ -21,8 +23,19 @@ class QEL_CORE_API StandInObject {
   StandInObject& operator=(const StandInObject&) = delete;
   virtual ~StandInObject() = default;
 
+  // States are made and freed by the million (one per path element): their
+  // blocks are kept for the next state of the same size.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+
   // The host object this is the state of.
   HostObject* Object() const { return object_; }
+
+  // A label made from other objects' when asked for, for an object given
+  // none of its own; empty for none.
+  virtual std::string DerivedLabel() const { return {}; }
+  // Whether DerivedLabel reads `object`'s label.
+  virtual bool DerivesLabelFrom(const HostObject* /*object*/) const { return false; }
 
  private:
   friend void Adopt(HostObject* object, std::unique_ptr<StandInObject> state, QelObjectKind kind,

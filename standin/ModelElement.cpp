@@ -16,9 +16,10 @@ HostObject* ModelElement::MakePathElement() {
   if (!hasPath_) {
     return nullptr;
   }
-  // Named by the leaf's label as it is now, for as long as the path lives.
-  PathElement* path = Made(std::make_unique<PathElement>(Object()), QelPathObject,
-                           "path(" + Describe(Object()) + ")", true);
+  // Named by the leaf's label when asked for: a million of them are made per
+  // notification, and few are ever named.
+  PathElement* path =
+      Made(std::make_unique<PathElement>(Object()), QelPathObject, std::string(), true);
   return path == nullptr ? nullptr : path->Object();
 }
 
@@ -27,6 +28,8 @@ PathElement::PathElement(HostObject* leaf) : leaf_(leaf) {
 }
 
 PathElement::~PathElement() { ObjectRegistry::ReleaseHostReference(leaf_); }
+
+std::string PathElement::DerivedLabel() const { return "path(" + Describe(leaf_) + ")"; }
 
 }  // namespace standin
 

@@ -1,8 +1,10 @@
 #include "standin/ObjectRegistry.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "standin/Journal.h"
 #include "standin/internal/AddressTable.h"
@@ -13,10 +15,11 @@
 namespace standin {
 namespace {
 
+// With its address, one cache line: a million of them are walked per notification.
 struct Entry {
   std::string label;
-  long references = -1;  // -1 for a labelled address that is not a component
-  long hostReferences = 0;
+  std::int32_t references = -1;  // -1 for a labelled address that is not a component
+  std::int32_t hostReferences = 0;
   QelObjectKind kind = QelPluginObject;
   std::unique_ptr<StandInObject> state;
 };
@@ -71,9 +74,25 @@ std::map<std::string, long> ObjectRegistry::CountsByLabel() {
 
 void ObjectRegistry::SetLabel(const void* object, const std::string& label) {
   // Null is described as "null" whatever its label.
-  if (object != nullptr) {
-    State().entries.Insert(object).first->label = label;
+  if (object == nullptr) {
+    return;
   }
+  const Entry* before = State().entries.Find(object);
+  if (before != nullptr && !before->label.empty() && before->label != label) {
+    // What is named after the object keeps the text it had: renaming is rare
+    // (tests do it), so the search over every object is cheap enough.
+    std::vector<std::pair<const void*, std::string>> frozen;
+    State().entries.ForEach([&](const void* address, const Entry& entry) {
+      if (entry.label.empty() && entry.state != nullptr &&
+          entry.state->DerivesLabelFrom(static_cast<const HostObject*>(object))) {
+        frozen.emplace_back(address, entry.state->DerivedLabel());
+      }
+    });
+    for (auto& [address, text] : frozen) {
+      State().entries.Find(address)->label = std::move(text);
+    }
+  }
+  State().entries.Insert(object).first->label = label;
 }
 
 void ObjectRegistry::Forget(const void* object) { State().entries.Erase(object); }
@@ -196,6 +215,12 @@ std::string Describe(const void* object) {
   const Entry* entry = State().entries.Find(object);
   if (entry != nullptr && !entry->label.empty()) {
     return entry->label;
+  }
+  if (entry != nullptr && entry->state != nullptr) {
+    std::string derived = entry->state->DerivedLabel();
+    if (!derived.empty()) {
+      return derived;
+    }
   }
   char address[32];
   std::snprintf(address, sizeof address, "%p", object);

@@ -13,5 +13,9 @@ void FreeHostBlock(void* memory) noexcept;
 // request of that size.
 void* AllocateReusableHostBlock(std::size_t size) noexcept;
 void FreeReusableHostBlock(void* memory, std::size_t size) noexcept;
+// The same blocks, neither counted nor made to fail: for the stand-in's own
+// states. Null only when no memory is to be had.
+void* TakeReusableBlock(std::size_t size) noexcept;
+void KeepReusableBlock(void* memory, std::size_t size) noexcept;
 
 }  // namespace standin

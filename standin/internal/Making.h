@@ -24,7 +24,9 @@ State* Made(std::unique_ptr<State> state, QelObjectKind kind, const std::string&
   }
   State* made = state.get();
   Adopt(object, std::move(state), kind, handedOver);
-  ObjectRegistry::SetLabel(object, label);
+  if (!label.empty()) {
+    ObjectRegistry::SetLabel(object, label);
+  }
   return made;
 }
 
