@@ -31,11 +31,10 @@ class QEL_CORE_API StandInObject {
   // The host object this is the state of.
   HostObject* Object() const { return object_; }
 
-  // A label made from other objects' when asked for, for an object given
-  // none of its own; empty for none.
+  // A label made from another object's when asked for, for an object given
+  // none of its own; empty for none. LabelSource is that other object.
   virtual std::string DerivedLabel() const { return {}; }
-  // Whether DerivedLabel reads `object`'s label.
-  virtual bool DerivesLabelFrom(const HostObject* /*object*/) const { return false; }
+  virtual const HostObject* LabelSource() const { return nullptr; }
 
  private:
   friend void Adopt(HostObject* object, std::unique_ptr<StandInObject> state, QelObjectKind kind,

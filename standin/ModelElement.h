@@ -32,7 +32,7 @@ class QEL_CORE_API PathElement : public StandInObject {
   HostObject* Leaf() const { return leaf_; }
 
   std::string DerivedLabel() const override;
-  bool DerivesLabelFrom(const HostObject* object) const override { return object == leaf_; }
+  const HostObject* LabelSource() const override { return leaf_; }
 
  private:
   HostObject* leaf_;

@@ -21,6 +21,8 @@ struct Entry {
   std::int32_t references = -1;  // -1 for a labelled address that is not a component
   std::int32_t hostReferences = 0;
   QelObjectKind kind = QelPluginObject;
+  // Whether another object's label was ever made from this one's.
+  bool labelSource = false;
   std::unique_ptr<StandInObject> state;
 };
 
@@ -78,13 +80,12 @@ void ObjectRegistry::SetLabel(const void* object, const std::string& label) {
     return;
   }
   const Entry* before = State().entries.Find(object);
-  if (before != nullptr && !before->label.empty() && before->label != label) {
-    // What is named after the object keeps the text it had: renaming is rare
-    // (tests do it), so the search over every object is cheap enough.
+  if (before != nullptr && before->labelSource && before->label != label) {
+    // What is named after the object keeps the text it had: renaming such an
+    // object is rare (tests do it), so a search over every object will do.
     std::vector<std::pair<const void*, std::string>> frozen;
     State().entries.ForEach([&](const void* address, const Entry& entry) {
-      if (entry.label.empty() && entry.state != nullptr &&
-          entry.state->DerivesLabelFrom(static_cast<const HostObject*>(object))) {
+      if (entry.label.empty() && entry.state != nullptr && entry.state->LabelSource() == object) {
         frozen.emplace_back(address, entry.state->DerivedLabel());
       }
     });
@@ -132,6 +133,9 @@ void Adopt(HostObject* object, std::unique_ptr<StandInObject> state, QelObjectKi
   }
   if (state) {
     state->object_ = object;
+    if (Entry* source = State().entries.Find(state->LabelSource())) {
+      source->labelSource = true;
+    }
   }
   entry->state = std::move(state);
   entry->kind = kind;
