@@ -424,8 +424,8 @@ if [ "$slowed" = 0 ] && [ ${#benchmark_arguments[@]} -eq 0 ]; then
   {
     echo "# Speed: the figures of the last full run of scripts/bench.sh"
     echo
-    echo "Written by scripts/bench.sh at the end of each full run of the real command; the"
-    echo "README's speed section explains the tables and their targets."
+    echo "Written by scripts/bench.sh at the end of each full run of the real command;"
+    echo "[speed.md](speed.md) explains the tables and their targets."
     if [ "$status" = 0 ]; then
       echo "This run met every target."
     else
