@@ -49,9 +49,6 @@ struct Fault {
   // Creation: which creation of each step fails, from 1; 0 for every one.
   // NullEntry: the null entry's position in the answer, from 1.
   int number = 0;
-
-  // Faults are told apart by kind and element: one of each can be active.
-  bool SameAs(const Fault& other) const { return kind == other.kind && element == other.element; }
 };
 
 // What a fault's number means, for the runs drawn at random.

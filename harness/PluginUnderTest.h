@@ -33,8 +33,6 @@ class PluginUnderTest {
   standin::HostObject* Create() const { return CreateThroughEntry(); }
   // The same for a plug-in loaded otherwise; null also when there is no entry.
   static standin::HostObject* CreateThroughEntry();
-  // The loaded file, for a user that unloads and loads it itself.
-  std::unique_ptr<loader::PluginLibrary> ReleaseLibrary() { return std::move(library_); }
   // Whether the file was still loaded from an earlier load, module-wide
   // state and all: a plug-in stays loaded once its entry stands.
   bool WasResident() const { return resident_; }

@@ -99,10 +99,6 @@ void* AllocateReusableHostBlock(std::size_t size) noexcept {
   return Request(size) ? TakeReusableBlock(size) : nullptr;
 }
 
-void FreeReusableHostBlock(void* memory, std::size_t size) noexcept {
-  KeepReusableBlock(memory, size);
-}
-
 void* TakeReusableBlock(std::size_t size) noexcept {
   const std::size_t sizeClass = SizeClassOf(size);
   if (sizeClass == ReusedSizes) {

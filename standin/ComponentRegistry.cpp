@@ -9,7 +9,6 @@
 #include "standin/ObjectRegistry.h"
 #include "standin/internal/AttachedFramework.h"
 #include "standin/internal/HostCall.h"
-#include "standin/internal/ObjectLifetime.h"
 
 namespace standin {
 namespace {
@@ -52,8 +51,6 @@ void ComponentRegistry::Unregister(const std::string& name) { State().factories.
 
 void ComponentRegistry::FailCreation(int number) { State().failing.insert(number); }
 
-int ComponentRegistry::CreationsAsked() { return State().asked; }
-
 void ComponentRegistry::Reset() {
   State().factories.clear();
   State().failing.clear();
@@ -77,10 +74,8 @@ QelStatus qelcore_instantiate_component(const char* componentName, const void* i
         if (status >= 0) {
           status = made.positiveStatus ? S_FALSE : S_OK;
         }
-        if (standin::RemoveReference(made.object, standin::Holder::Host) == 0) {
-          // No interface was handed out: the component goes with the creation's reference.
-          standin::AttachedFramework()->destroy(made.object);
-        }
+        // No interface handed out, the component goes with the creation's reference.
+        standin::ObjectRegistry::ReleaseHostReference(made.object);
       }
     }
     if (call.Journaled()) {

@@ -24,7 +24,6 @@ class QEL_CORE_API ComponentRegistry {
   // The creation with this number (from 1, counted since the last reset)
   // fails as if the component could not be made.
   static void FailCreation(int number);
-  static int CreationsAsked();
   static void Reset();
 };
 

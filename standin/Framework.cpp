@@ -54,10 +54,6 @@ bool Framework::Attach(const QelFramework* framework, std::string& error) {
   return true;
 }
 
-bool Framework::IsAttached() { return Attached() != nullptr; }
-
-std::string Framework::Abi() { return Attached() == nullptr ? std::string() : Attached()->abi; }
-
 const QelFramework* AttachedFramework() { return Attached(); }
 
 HostObject* MakeObject(QelObjectKind kind, const char* name) {

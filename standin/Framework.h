@@ -18,9 +18,6 @@ class QEL_CORE_API Framework {
   // this one was built against another stand-in. Attaching the same one again
   // changes nothing.
   static bool Attach(const QelFramework* framework, std::string& error);
-  static bool IsAttached();
-  // "Itanium" or "Microsoft"; empty while none is attached.
-  static std::string Abi();
 };
 
 // The host's calls of a host object's virtual operations, as the host makes

@@ -43,10 +43,7 @@ void HighlightSet::Insert(const HostObject* object) {
   ++pendingInsertions_;
 }
 
-void HighlightSet::EndInsertions() {
-  ++endInsertionsCalls_;
-  pendingInsertions_ = 0;
-}
+void HighlightSet::EndInsertions() { pendingInsertions_ = 0; }
 
 void HighlightSet::Remove(const HostObject* path) {
   const PathElement* found = StateAs<PathElement>(path, QelPathObject);

@@ -31,7 +31,6 @@ class QEL_CORE_API HighlightSet : public StandInObject {
   // Highlighted objects with their counts, in the order they came in.
   std::vector<std::pair<HostObject*, int>> Entries() const;
   std::size_t Size() const;
-  int EndInsertionsCalls() const { return endInsertionsCalls_; }
   // Insertions made since the last EndInsertions.
   int PendingInsertions() const { return pendingInsertions_; }
 
@@ -39,7 +38,6 @@ class QEL_CORE_API HighlightSet : public StandInObject {
   struct Table;
   std::unique_ptr<Table> entries_;
   long long arrivals_ = 0;
-  int endInsertionsCalls_ = 0;
   int pendingInsertions_ = 0;
 };
 

@@ -65,7 +65,7 @@ void qelcore_object_delete(void* memory, size_t bytes, int reusable) {
   });
   // Freed whatever became of the journal, so that memory is never lost.
   if (reusable != 0) {
-    standin::FreeReusableHostBlock(memory, bytes);
+    standin::KeepReusableBlock(memory, bytes);
   } else {
     standin::FreeHostBlock(memory);
   }

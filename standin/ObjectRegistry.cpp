@@ -183,11 +183,6 @@ long RemoveReference(const void* object, Holder holder) {
   return --entry->references;
 }
 
-long HostReferences(const void* object) {
-  const Entry* entry = FindComponent(object);
-  return entry == nullptr ? 0 : entry->hostReferences;
-}
-
 QelObjectKind KindOf(const void* object) {
   const Entry* entry = FindComponent(object);
   return entry == nullptr ? QelPluginObject : entry->kind;

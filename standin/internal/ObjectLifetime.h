@@ -29,8 +29,6 @@ constexpr long NotLive = -1;
 constexpr long BelowHostReferences = -2;  // a plug-in's Release past what it holds
 long AddReference(const void* object, Holder holder);
 long RemoveReference(const void* object, Holder holder);
-// How many of the object's references are the host's own.
-long HostReferences(const void* object);
 
 QelObjectKind KindOf(const void* object);
 // The state of the stand-in's own object of that kind; null for any other.
