@@ -261,15 +261,16 @@ void ChildMonitor::CutMarks(Writing& writing) {
       // Nothing more, or a mark still coming in.
       break;
     }
+    // A length only when the header is whole: its kind is there to read.
     const std::optional<std::size_t> length = channel::PayloadLength(rest);
-    const char kind = rest[2];
     if (!length || *length > MostMark ||
-        (kind != static_cast<char>(channel::Kind::Phase) &&
-         kind != static_cast<char>(channel::Kind::Finished))) {
+        (rest[2] != static_cast<char>(channel::Kind::Phase) &&
+         rest[2] != static_cast<char>(channel::Kind::Finished))) {
       AddText(writing, rest.substr(0, 1));
       ++at;
       continue;
     }
+    const char kind = rest[2];
     if (rest.size() < channel::HeaderSize + *length) {
       break;
     }

@@ -293,6 +293,13 @@ INSTANTIATE_TEST_SUITE_P(
              "qelhost: the plug-in wrote to standard output before loading the plug-in: "
              "\"a\\x01Qp0000 and \\x01Qz00000001x\"\n"
              "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
+        // A mark's first byte, then one that no mark has: fed one byte at a
+        // time, two bytes only to tell it by.
+        Case{"writing that begins as a mark does", ThreeSteps(),
+             Joined({{On::Output, "\x01x\n"}}, WholeRun()), Exited(0), hostprog::Misbehaved,
+             "qelhost: the plug-in wrote to standard output before loading the plug-in: "
+             "\"\\x01x\"\n"
+             "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
         Case{"writing as the process ends", ThreeSteps(),
              Joined(WholeRun(), {Mark(On::Output, "teardown"), {On::Output, "bye"}}), Exited(0),
              hostprog::Misbehaved,
