@@ -257,33 +257,30 @@ void ChildMonitor::CutMarks(Writing& writing) {
     AddText(writing, pending.substr(at, mark - at));
     at = mark;
     const std::string_view rest = pending.substr(at);
-    if (rest.empty() || (rest.size() < channel::HeaderSize && channel::MayBeginHeader(rest))) {
+    const channel::FrameStart start = channel::StartOf(rest);
+    if (start.is == channel::FrameStart::Is::Incomplete) {
       // Nothing more, or a mark still coming in.
       break;
     }
-    // A length only when the header is whole: its kind is there to read.
-    const std::optional<std::size_t> length = channel::PayloadLength(rest);
-    if (!length || *length > MostMark ||
-        (rest[2] != static_cast<char>(channel::Kind::Phase) &&
-         rest[2] != static_cast<char>(channel::Kind::Finished))) {
+    if (start.is == channel::FrameStart::Is::NotAFrame || start.length > MostMark ||
+        (start.kind != channel::Kind::Phase && start.kind != channel::Kind::Finished)) {
       AddText(writing, rest.substr(0, 1));
       ++at;
       continue;
     }
-    const char kind = rest[2];
-    if (rest.size() < channel::HeaderSize + *length) {
+    if (rest.size() < channel::HeaderSize + start.length) {
       break;
     }
-    const std::string payload(rest.substr(channel::HeaderSize, *length));
-    at += channel::HeaderSize + *length;
+    const std::string payload(rest.substr(channel::HeaderSize, start.length));
+    at += channel::HeaderSize + start.length;
     if (!writing.partial.empty()) {
       Hold(writing, std::move(writing.partial));
       writing.partial.clear();
     }
     ++writing.marks;
     const std::optional<Phase> phase = PhaseOf(payload);
-    writing.phase = kind == static_cast<char>(channel::Kind::Finished) ? "after the run finished"
-                    : phase                                            ? TextOf(*phase)
+    writing.phase = start.kind == channel::Kind::Finished ? "after the run finished"
+                    : phase                               ? TextOf(*phase)
                             : "in a phase of its own, " + Quoted(payload);
   }
   writing.pending.erase(0, at);
