@@ -26,12 +26,23 @@ std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMess
 }  // namespace
 
 ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err,
-                           bool showProgress)
+                           bool showProgress, std::chrono::seconds timeLimit)
     : expected_(std::move(expected)),
       out_(out),
       err_(err),
       progress_(err, showProgress && expected_.validation, expected_.validationSteps,
-                expected_.seed) {}
+                expected_.seed),
+      timeLimit_(timeLimit) {}
+
+bool ChildMonitor::Waited(Duration waited) {
+  if (signsOfLife_ != signsOfLifeSeen_) {
+    signsOfLifeSeen_ = signsOfLife_;
+    waited_ = {};
+    return false;
+  }
+  waited_ += waited;
+  return waited_ >= timeLimit_;
+}
 
 void ChildMonitor::FromChannel(const char* data, std::size_t size) {
   decoder_.Add(data, size);
@@ -379,10 +390,10 @@ int ChildMonitor::Ended(const ChildEnding& ending) {
   return PluginDied;
 }
 
-int ChildMonitor::TimedOut(int seconds) {
+int ChildMonitor::TimedOut() {
   Conclude();
-  err_ << "qelhost: error: the plug-in did not return within " << seconds << " s " << PhaseText()
-       << ": qelhost stopped its process\n";
+  err_ << "qelhost: error: the plug-in did not return within " << timeLimit_.count() << " s "
+       << PhaseText() << ": qelhost stopped its process\n";
   return PluginHung;
 }
 

@@ -83,8 +83,8 @@ enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
-                ChildMonitor& monitor, ChildRun& run, std::string& error) {
+bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
   int channelEnds[2] = {-1, -1};
   int outputEnds[2] = {-1, -1};
   int errorEnds[2] = {-1, -1};
@@ -186,9 +186,6 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
 
   // Only time spent waiting for the child counts: not qelhost's own writing,
   // which a paused reader of its output may hold up.
-  const Clock::duration limit = std::chrono::seconds(timeLimitSeconds);
-  Clock::duration waited{};
-  std::uint64_t signsOfLife = monitor.SignsOfLife();
   int stoppingSignal = 0;
   Ending ending = Ending::ByItself;
   for (;;) {
@@ -196,7 +193,7 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
                         {outputRead, POLLIN, 0},
                         {errorRead, POLLIN, 0},
                         {signalPipe[0], POLLIN, 0}};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - waited);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(monitor.TimeLeft());
     Clock::time_point before = Clock::now();
     poll(watched, std::size(watched), static_cast<int>(std::max<long long>(left.count(), 0)));
     // The channel first: what the child said before a signal came is shown before it.
@@ -237,11 +234,7 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
       const timespec moment = {0, 1000000};
       nanosleep(&moment, nullptr);
     }
-    waited += Clock::now() - before;
-    if (monitor.SignsOfLife() != signsOfLife) {
-      signsOfLife = monitor.SignsOfLife();
-      waited = {};
-    } else if (waited >= limit) {
+    if (monitor.Waited(Clock::now() - before)) {
       ending = Ending::PastTimeLimit;
       break;
     }
@@ -271,7 +264,7 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
     run.status = 128 + stoppingSignal;
     run.endBySignal = stoppingSignal;
   } else if (ending == Ending::PastTimeLimit && killedHere) {
-    run.status = monitor.TimedOut(timeLimitSeconds);
+    run.status = monitor.TimedOut();
   } else {
     ChildEnding childEnding;
     childEnding.exited = WIFEXITED(status);
