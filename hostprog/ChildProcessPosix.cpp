@@ -184,8 +184,6 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   };
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
-  // Only time spent waiting for the child counts: not qelhost's own writing,
-  // which a paused reader of its output may hold up.
   int stoppingSignal = 0;
   Ending ending = Ending::ByItself;
   for (;;) {
@@ -194,8 +192,12 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
                         {errorRead, POLLIN, 0},
                         {signalPipe[0], POLLIN, 0}};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(monitor.TimeLeft());
-    Clock::time_point before = Clock::now();
+    // Only the time spent waiting for the child counts: the poll and the
+    // moment below, not qelhost's own writing of what it read, which a
+    // paused reader of its output may hold up.
+    const Clock::time_point beforePoll = Clock::now();
     poll(watched, std::size(watched), static_cast<int>(std::max<long long>(left.count(), 0)));
+    Clock::duration waited = Clock::now() - beforePoll;
     // The channel first: what the child said before a signal came is shown before it.
     std::size_t read = 0;
     if (watched[0].revents != 0) {
@@ -232,9 +234,11 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
       // A moment for more to come, rather than a wake-up for each of the
       // child's small writes; a signal cuts it short.
       const timespec moment = {0, 1000000};
+      const Clock::time_point beforeMoment = Clock::now();
       nanosleep(&moment, nullptr);
+      waited += Clock::now() - beforeMoment;
     }
-    if (monitor.Waited(Clock::now() - before)) {
+    if (monitor.Waited(waited)) {
       ending = Ending::PastTimeLimit;
       break;
     }
