@@ -183,16 +183,11 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   SetConsoleCtrlHandler(OnControl, TRUE);
 
   const int mostReads = 16;
-  auto drainPlugin = [&] {
-    bool read = ReadAvailable(outputRead, mostReads, [&](const char* data, std::size_t size) {
-      monitor.FromPlugin(PluginStream::Output, data, size);
-    });
-    read = ReadAvailable(errorRead, mostReads,
-                         [&](const char* data, std::size_t size) {
-                           monitor.FromPlugin(PluginStream::Error, data, size);
-                         }) ||
-           read;
-    return read;
+  auto fromOutput = [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Output, data, size);
+  };
+  auto fromError = [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Error, data, size);
   };
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
@@ -201,8 +196,10 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   Ending ending = Ending::ByItself;
   for (;;) {
     // Anonymous pipes cannot be waited on: they are looked at between short waits.
-    const bool fromChild = ReadAvailable(channelRead, mostReads, fromChannel);
-    const bool read = drainPlugin() || fromChild;
+    const bool readChannel = ReadAvailable(channelRead, mostReads, fromChannel);
+    const bool readOutput = ReadAvailable(outputRead, mostReads, fromOutput);
+    const bool readError = ReadAvailable(errorRead, mostReads, fromError);
+    const bool read = readChannel || readOutput || readError;
     if (stopping) {
       ending = Ending::QelhostStopped;
       break;
@@ -233,12 +230,8 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   SetConsoleCtrlHandler(OnControl, FALSE);
   const int allReads = 1024;
   ReadAvailable(channelRead, allReads, fromChannel);
-  ReadAvailable(outputRead, allReads, [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Output, data, size);
-  });
-  ReadAvailable(errorRead, allReads, [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Error, data, size);
-  });
+  ReadAvailable(outputRead, allReads, fromOutput);
+  ReadAvailable(errorRead, allReads, fromError);
   for (HANDLE handle : reads) {
     if (handle != nullptr) {
       CloseHandle(handle);
