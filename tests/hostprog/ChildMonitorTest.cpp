@@ -25,11 +25,13 @@ enum class On { Channel, Output, Error };
 struct Piece {
   On on;
   std::string bytes;
+  // The transcript its frame carries, if any.
+  std::string transcript = {};
 };
 
 Piece Phase(const std::string& phase) { return {On::Channel, Frame(Kind::Phase, phase)}; }
 Piece Finished(int status) { return {On::Channel, Frame(Kind::Finished, std::to_string(status))}; }
-Piece Transcript(const std::string& text) { return {On::Channel, Frame(Kind::Output, text)}; }
+Piece Transcript(const std::string& text) { return {On::Channel, Frame(Kind::Output, text), text}; }
 Piece Progress(int done) { return {On::Channel, Frame(Kind::Progress, std::to_string(done))}; }
 // The child's mark of a phase in one of its standard streams.
 Piece Mark(On stream, const std::string& phase) { return {stream, Frame(Kind::Phase, phase)}; }
@@ -119,6 +121,12 @@ TEST_P(Verdicts, ComeFromTheEvidenceAlone) {
   const Verdict whole = Watch(run.expected, run.pieces, run.ending, false);
   EXPECT_EQ(whole.status, run.status);
   EXPECT_EQ(whole.err, run.err);
+  // The transcript is what the channel carried, whatever else came.
+  std::string transcript;
+  for (const Piece& piece : run.pieces) {
+    transcript += piece.transcript;
+  }
+  EXPECT_EQ(whole.out, transcript);
   const Verdict bytes = Watch(run.expected, run.pieces, run.ending, true);
   EXPECT_EQ(bytes.status, whole.status);
   EXPECT_EQ(bytes.err, whole.err);
