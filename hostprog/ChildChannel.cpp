@@ -19,25 +19,7 @@ int HexDigit(char c) {
   return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-}  // namespace
-
-std::optional<std::size_t> PayloadLength(std::string_view header) {
-  if (header.size() < HeaderSize || !MayBeginHeader(header.substr(0, HeaderSize - 1))) {
-    return std::nullopt;
-  }
-  std::size_t length = 0;
-  for (char c : header.substr(3, 8)) {
-    if (HexDigit(c) < 0) {
-      return std::nullopt;
-    }
-    length = length * 16 + static_cast<std::size_t>(HexDigit(c));
-  }
-  if (length > MostPayload) {
-    return std::nullopt;
-  }
-  return length;
-}
-
+// Whether `start`, a header's bytes or fewer, may begin one.
 bool MayBeginHeader(std::string_view start) {
   for (std::size_t at = 0; at < start.size() && at < HeaderSize; ++at) {
     const char c = start[at];
@@ -46,6 +28,27 @@ bool MayBeginHeader(std::string_view start) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+FrameStart StartOf(std::string_view bytes) {
+  const std::string_view header = bytes.substr(0, HeaderSize);
+  if (!MayBeginHeader(header)) {
+    return {FrameStart::Is::NotAFrame};
+  }
+  if (header.size() < HeaderSize) {
+    return {FrameStart::Is::Incomplete};
+  }
+  // Hex digits all, as MayBeginHeader found.
+  std::size_t length = 0;
+  for (char c : header.substr(3)) {
+    length = length * 16 + static_cast<std::size_t>(HexDigit(c));
+  }
+  if (length > MostPayload) {
+    return {FrameStart::Is::NotAFrame};
+  }
+  return {FrameStart::Is::Frame, static_cast<Kind>(header[2]), length};
 }
 
 void Decoder::Add(const char* data, std::size_t size) {
@@ -67,24 +70,19 @@ std::optional<Message> Decoder::Next() {
       Skip(std::min(rest.find('\x01', 1), rest.size()));
       continue;
     }
-    if (rest.size() < HeaderSize) {
-      // A header still coming in, unless what came already is none.
-      if (!MayBeginHeader(rest)) {
-        Skip(1);
-        continue;
-      }
+    const FrameStart frame = StartOf(rest);
+    if (frame.is == FrameStart::Is::Incomplete) {
       return std::nullopt;
     }
-    const std::optional<std::size_t> length = PayloadLength(rest.substr(0, HeaderSize));
-    if (!length) {
+    if (frame.is == FrameStart::Is::NotAFrame) {
       Skip(1);
       continue;
     }
-    if (rest.size() < HeaderSize + *length) {
+    if (rest.size() < HeaderSize + frame.length) {
       return std::nullopt;
     }
-    Message message{static_cast<Kind>(rest[2]), std::string(rest.substr(HeaderSize, *length))};
-    start_ += HeaderSize + *length;
+    Message message{frame.kind, std::string(rest.substr(HeaderSize, frame.length))};
+    start_ += HeaderSize + frame.length;
     return message;
   }
   return std::nullopt;

@@ -40,10 +40,16 @@ inline std::string Frame(Kind kind, std::string_view payload) {
   return frame.append(payload);
 }
 
-// The payload's length, when `header` is a whole header.
-std::optional<std::size_t> PayloadLength(std::string_view header);
-// Whether the bytes of `start`, fewer than a header's, may begin one.
-bool MayBeginHeader(std::string_view start);
+// What bytes begin with: too few of a header yet to tell, no frame, or a
+// frame's whole header, its payload maybe still to come.
+struct FrameStart {
+  enum class Is { Incomplete, NotAFrame, Frame };
+  Is is = Is::NotAFrame;
+  // Of a frame.
+  Kind kind = Kind::Output;
+  std::size_t length = 0;
+};
+FrameStart StartOf(std::string_view bytes);
 
 struct Message {
   Kind kind;

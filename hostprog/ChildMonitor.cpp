@@ -17,21 +17,6 @@ const std::size_t LongestLine = 4096;
 // A mark's payload is a phase or an exit status.
 const std::size_t MostMark = 64;
 
-// Digits only, and few enough for any count.
-std::optional<std::uint64_t> Count(const std::string& text) {
-  if (text.empty() || text.size() > 18) {
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
-}
-
 std::string Lines(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
 }
@@ -41,12 +26,23 @@ std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMess
 }  // namespace
 
 ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err,
-                           bool showProgress)
+                           bool showProgress, std::chrono::seconds timeLimit)
     : expected_(std::move(expected)),
       out_(out),
       err_(err),
       progress_(err, showProgress && expected_.validation, expected_.validationSteps,
-                expected_.seed) {}
+                expected_.seed),
+      timeLimit_(timeLimit) {}
+
+bool ChildMonitor::Waited(Duration waited) {
+  if (signsOfLife_ != signsOfLifeSeen_) {
+    signsOfLifeSeen_ = signsOfLife_;
+    waited_ = {};
+    return false;
+  }
+  waited_ += waited;
+  return waited_ >= timeLimit_;
+}
 
 void ChildMonitor::FromChannel(const char* data, std::size_t size) {
   decoder_.Add(data, size);
@@ -84,15 +80,16 @@ void ChildMonitor::Take(const channel::Message& message) {
 
 std::optional<ChildMonitor::Phase> ChildMonitor::PhaseOf(const std::string& payload) const {
   Phase phase;
+  std::uint64_t step = 0;
   if (payload == "load") {
     phase.kind = Phase::Kind::Loading;
   } else if (payload == "teardown") {
     phase.kind = Phase::Kind::Teardown;
   } else if (payload == "validate") {
     phase.kind = Phase::Kind::Validating;
-  } else if (payload.rfind("step ", 0) == 0 && Count(payload.substr(5)).value_or(0) > 0) {
+  } else if (payload.rfind("step ", 0) == 0 && ParseWhole(payload.substr(5), step) && step > 0) {
     phase.kind = Phase::Kind::Step;
-    phase.step = static_cast<std::size_t>(*Count(payload.substr(5)));
+    phase.step = static_cast<std::size_t>(step);
   } else {
     return std::nullopt;
   }
@@ -139,18 +136,18 @@ bool ChildMonitor::FollowsCurrent(const Phase& next) const {
 }
 
 void ChildMonitor::TakeFinished(const std::string& payload) {
-  const std::optional<std::uint64_t> status = Count(payload);
-  if (!status || *status > 255) {
+  std::uint64_t status = 0;
+  if (!ParseWhole(payload, status) || status > 255) {
     Forged("finished with " + Quoted(payload), "which is no exit status");
     return;
   }
   const std::string report = "finished with exit status " + payload;
   if (finished_) {
     Forged(report, "after the run finished");
-  } else if (!MayFinishWith(static_cast<int>(*status))) {
+  } else if (!MayFinishWith(static_cast<int>(status))) {
     Forged(report, "before the end of the run");
   } else {
-    finished_ = static_cast<int>(*status);
+    finished_ = static_cast<int>(status);
     ++signsOfLife_;
   }
 }
@@ -171,23 +168,24 @@ bool ChildMonitor::MayFinishWith(int status) const {
 
 void ChildMonitor::TakeProgress(const channel::Message& message) {
   const bool steps = message.kind == channel::Kind::Progress;
-  const std::optional<std::uint64_t> count = Count(message.payload);
+  std::uint64_t count = 0;
+  const bool counted = ParseWhole(message.payload, count);
   const std::string report =
       (steps ? "validation steps done: " : "runs tried while shortening: ") + message.payload;
   if (finished_ || phase_.kind != Phase::Kind::Validating) {
     Forged(report, finished_ ? "after the run finished" : "outside a validation");
   } else if (steps) {
-    if (!count || *count < stepsDone_ || *count > expected_.validationSteps) {
+    if (!counted || count < stepsDone_ || count > expected_.validationSteps) {
       Forged(report, "out of the run's order");
-    } else if (*count > stepsDone_) {
-      stepsDone_ = *count;
+    } else if (count > stepsDone_) {
+      stepsDone_ = count;
       ++signsOfLife_;
       progress_.Steps(stepsDone_);
     }
-  } else if (!count || *count < static_cast<std::uint64_t>(shorteningRuns_) || *count > 1000000) {
+  } else if (!counted || count < static_cast<std::uint64_t>(shorteningRuns_) || count > 1000000) {
     Forged(report, "out of the run's order");
-  } else if (*count > static_cast<std::uint64_t>(shorteningRuns_)) {
-    shorteningRuns_ = static_cast<int>(*count);
+  } else if (count > static_cast<std::uint64_t>(shorteningRuns_)) {
+    shorteningRuns_ = static_cast<int>(count);
     ++signsOfLife_;
     progress_.Shortening(shorteningRuns_);
   }
@@ -257,32 +255,30 @@ void ChildMonitor::CutMarks(Writing& writing) {
     AddText(writing, pending.substr(at, mark - at));
     at = mark;
     const std::string_view rest = pending.substr(at);
-    if (rest.empty() || (rest.size() < channel::HeaderSize && channel::MayBeginHeader(rest))) {
+    const channel::FrameStart start = channel::StartOf(rest);
+    if (start.is == channel::FrameStart::Is::Incomplete) {
       // Nothing more, or a mark still coming in.
       break;
     }
-    const std::optional<std::size_t> length = channel::PayloadLength(rest);
-    const char kind = rest[2];
-    if (!length || *length > MostMark ||
-        (kind != static_cast<char>(channel::Kind::Phase) &&
-         kind != static_cast<char>(channel::Kind::Finished))) {
+    if (start.is == channel::FrameStart::Is::NotAFrame || start.length > MostMark ||
+        (start.kind != channel::Kind::Phase && start.kind != channel::Kind::Finished)) {
       AddText(writing, rest.substr(0, 1));
       ++at;
       continue;
     }
-    if (rest.size() < channel::HeaderSize + *length) {
+    if (rest.size() < channel::HeaderSize + start.length) {
       break;
     }
-    const std::string payload(rest.substr(channel::HeaderSize, *length));
-    at += channel::HeaderSize + *length;
+    const std::string payload(rest.substr(channel::HeaderSize, start.length));
+    at += channel::HeaderSize + start.length;
     if (!writing.partial.empty()) {
       Hold(writing, std::move(writing.partial));
       writing.partial.clear();
     }
     ++writing.marks;
     const std::optional<Phase> phase = PhaseOf(payload);
-    writing.phase = kind == static_cast<char>(channel::Kind::Finished) ? "after the run finished"
-                    : phase                                            ? TextOf(*phase)
+    writing.phase = start.kind == channel::Kind::Finished ? "after the run finished"
+                    : phase                               ? TextOf(*phase)
                             : "in a phase of its own, " + Quoted(payload);
   }
   writing.pending.erase(0, at);
@@ -394,10 +390,10 @@ int ChildMonitor::Ended(const ChildEnding& ending) {
   return PluginDied;
 }
 
-int ChildMonitor::TimedOut(int seconds) {
+int ChildMonitor::TimedOut() {
   Conclude();
-  err_ << "qelhost: error: the plug-in did not return within " << seconds << " s " << PhaseText()
-       << ": qelhost stopped its process\n";
+  err_ << "qelhost: error: the plug-in did not return within " << timeLimit_.count() << " s "
+       << PhaseText() << ": qelhost stopped its process\n";
   return PluginHung;
 }
 

@@ -10,6 +10,7 @@
 // standard output's first.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -45,22 +46,29 @@ enum class PluginStream { Output, Error };
 
 class ChildMonitor {
  public:
-  ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool showProgress);
+  using Duration = std::chrono::steady_clock::duration;
+
+  // `timeLimit`: how long the child may go without a sign of life.
+  ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool showProgress,
+               std::chrono::seconds timeLimit);
 
   // Bytes from the channel.
   void FromChannel(const char* data, std::size_t size);
   // Bytes the child wrote to its standard output or error: the plug-in's,
   // and the child's marks.
   void FromPlugin(PluginStream stream, const char* data, std::size_t size);
-  // Grows with each phase entered in order and with a validation's progress:
-  // the time limit counts from the last change.
-  std::uint64_t SignsOfLife() const { return signsOfLife_; }
+  // qelhost waited this long for the child. Only such waits count against
+  // the time limit, from the last sign of life on (a phase entered in order,
+  // a validation's progress); true once past it.
+  bool Waited(Duration waited);
+  // What is left of the limit since the last sign of life Waited saw.
+  Duration TimeLeft() const { return timeLimit_ - waited_; }
 
   // qelhost's exit status once the child ended on its own, with what
   // happened said on standard error.
   int Ended(const ChildEnding& ending);
   // The same once qelhost stopped the child past the time limit.
-  int TimedOut(int seconds);
+  int TimedOut();
   // qelhost was stopped by a signal, and ended its child first.
   void Stopped(const std::string& signal);
 
@@ -124,6 +132,10 @@ class ChildMonitor {
   std::uint64_t stepsDone_ = 0;
   int shorteningRuns_ = 0;
   std::uint64_t signsOfLife_ = 0;
+  std::chrono::seconds timeLimit_;
+  // Since the last sign of life, as Waited saw it.
+  Duration waited_{};
+  std::uint64_t signsOfLifeSeen_ = 0;
   bool forged_ = false;
   Writing output_{
       PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in", 0};

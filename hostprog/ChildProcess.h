@@ -22,10 +22,10 @@ struct ChildRun {
 };
 
 // Runs this program again with `arguments`, under `monitor`, and stops the
-// child when a phase lasts longer than `timeLimitSeconds`; false, with the
-// reason in `error`, when no child could be started.
-bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
-                ChildMonitor& monitor, ChildRun& run, std::string& error);
+// child once the monitor's time limit is past; false, with the reason in
+// `error`, when no child could be started.
+bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
+                std::string& error);
 
 // Ends this process by `signal`, as it would have ended without qelhost's handler.
 void EndBySignal(int signal);

@@ -83,8 +83,8 @@ enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
-                ChildMonitor& monitor, ChildRun& run, std::string& error) {
+bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
   int channelEnds[2] = {-1, -1};
   int outputEnds[2] = {-1, -1};
   int errorEnds[2] = {-1, -1};
@@ -184,11 +184,6 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   };
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
-  // Only time spent waiting for the child counts: not qelhost's own writing,
-  // which a paused reader of its output may hold up.
-  const Clock::duration limit = std::chrono::seconds(timeLimitSeconds);
-  Clock::duration waited{};
-  std::uint64_t signsOfLife = monitor.SignsOfLife();
   int stoppingSignal = 0;
   Ending ending = Ending::ByItself;
   for (;;) {
@@ -196,9 +191,13 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
                         {outputRead, POLLIN, 0},
                         {errorRead, POLLIN, 0},
                         {signalPipe[0], POLLIN, 0}};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - waited);
-    Clock::time_point before = Clock::now();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(monitor.TimeLeft());
+    // Only the time spent waiting for the child counts: the poll and the
+    // moment below, not qelhost's own writing of what it read, which a
+    // paused reader of its output may hold up.
+    const Clock::time_point beforePoll = Clock::now();
     poll(watched, std::size(watched), static_cast<int>(std::max<long long>(left.count(), 0)));
+    Clock::duration waited = Clock::now() - beforePoll;
     // The channel first: what the child said before a signal came is shown before it.
     std::size_t read = 0;
     if (watched[0].revents != 0) {
@@ -235,13 +234,11 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
       // A moment for more to come, rather than a wake-up for each of the
       // child's small writes; a signal cuts it short.
       const timespec moment = {0, 1000000};
+      const Clock::time_point beforeMoment = Clock::now();
       nanosleep(&moment, nullptr);
+      waited += Clock::now() - beforeMoment;
     }
-    waited += Clock::now() - before;
-    if (monitor.SignsOfLife() != signsOfLife) {
-      signsOfLife = monitor.SignsOfLife();
-      waited = {};
-    } else if (waited >= limit) {
+    if (monitor.Waited(waited)) {
       ending = Ending::PastTimeLimit;
       break;
     }
@@ -271,7 +268,7 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
     run.status = 128 + stoppingSignal;
     run.endBySignal = stoppingSignal;
   } else if (ending == Ending::PastTimeLimit && killedHere) {
-    run.status = monitor.TimedOut(timeLimitSeconds);
+    run.status = monitor.TimedOut();
   } else {
     ChildEnding childEnding;
     childEnding.exited = WIFEXITED(status);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "hostprog/ChildChannel.h"
 #include "hostprog/ChildProcess.h"
@@ -100,8 +101,8 @@ enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
-                ChildMonitor& monitor, ChildRun& run, std::string& error) {
+bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE reads[3] = {nullptr, nullptr, nullptr};
   HANDLE writes[3] = {nullptr, nullptr, nullptr};
@@ -182,28 +183,23 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   SetConsoleCtrlHandler(OnControl, TRUE);
 
   const int mostReads = 16;
-  auto drainPlugin = [&] {
-    bool read = ReadAvailable(outputRead, mostReads, [&](const char* data, std::size_t size) {
-      monitor.FromPlugin(PluginStream::Output, data, size);
-    });
-    read = ReadAvailable(errorRead, mostReads,
-                         [&](const char* data, std::size_t size) {
-                           monitor.FromPlugin(PluginStream::Error, data, size);
-                         }) ||
-           read;
-    return read;
+  auto fromOutput = [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Output, data, size);
+  };
+  auto fromError = [&](const char* data, std::size_t size) {
+    monitor.FromPlugin(PluginStream::Error, data, size);
   };
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
   // Only time spent waiting for the child counts, not qelhost's own writing.
-  const Clock::duration limit = std::chrono::seconds(timeLimitSeconds);
   Clock::duration waited{};
-  std::uint64_t signsOfLife = monitor.SignsOfLife();
   Ending ending = Ending::ByItself;
   for (;;) {
     // Anonymous pipes cannot be waited on: they are looked at between short waits.
-    const bool fromChild = ReadAvailable(channelRead, mostReads, fromChannel);
-    const bool read = drainPlugin() || fromChild;
+    const bool readChannel = ReadAvailable(channelRead, mostReads, fromChannel);
+    const bool readOutput = ReadAvailable(outputRead, mostReads, fromOutput);
+    const bool readError = ReadAvailable(errorRead, mostReads, fromError);
+    const bool read = readChannel || readOutput || readError;
     if (stopping) {
       ending = Ending::QelhostStopped;
       break;
@@ -211,18 +207,16 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
     if (WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0) {
       break;
     }
-    if (monitor.SignsOfLife() != signsOfLife) {
-      signsOfLife = monitor.SignsOfLife();
-      waited = {};
-    } else if (waited >= limit) {
+    // The last wait's time, told once what came after it was read.
+    if (monitor.Waited(std::exchange(waited, {}))) {
       ending = Ending::PastTimeLimit;
       break;
     }
     if (!read) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - waited).count();
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(monitor.TimeLeft()).count();
       const Clock::time_point before = Clock::now();
       WaitForSingleObject(child.hProcess, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
-      waited += Clock::now() - before;
+      waited = Clock::now() - before;
     }
   }
 
@@ -236,12 +230,8 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
   SetConsoleCtrlHandler(OnControl, FALSE);
   const int allReads = 1024;
   ReadAvailable(channelRead, allReads, fromChannel);
-  ReadAvailable(outputRead, allReads, [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Output, data, size);
-  });
-  ReadAvailable(errorRead, allReads, [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Error, data, size);
-  });
+  ReadAvailable(outputRead, allReads, fromOutput);
+  ReadAvailable(errorRead, allReads, fromError);
   for (HANDLE handle : reads) {
     if (handle != nullptr) {
       CloseHandle(handle);
@@ -252,7 +242,7 @@ bool RunInChild(const std::vector<std::string>& arguments, int timeLimitSeconds,
     monitor.Stopped("Ctrl-C");
     run.status = 130;
   } else if (ending == Ending::PastTimeLimit && code == StoppedHere) {
-    run.status = monitor.TimedOut(timeLimitSeconds);
+    run.status = monitor.TimedOut();
   } else {
     ChildEnding childEnding;
     childEnding.exited = code < 0xC0000000u;

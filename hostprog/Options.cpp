@@ -40,25 +40,6 @@ std::string NeedsValue(const OptionSyntax& syntax) {
          " to " + std::to_string(syntax.highest);
 }
 
-// Digits only, no sign; false as well when the value leaves 64 bits.
-bool ParseWhole(const std::string& text, std::uint64_t& value) {
-  if (text.empty()) {
-    return false;
-  }
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-      return false;
-    }
-    value = value * 10 + digit;
-  }
-  return true;
-}
-
 // Stores the value of one option; empty or the message for it.
 std::string Store(const OptionSyntax& syntax, const std::string& value, Options& options) {
   const std::string name = syntax.name;
@@ -119,6 +100,24 @@ std::string CheckCombination(const Options& options) {
 }
 
 }  // namespace
+
+bool ParseWhole(const std::string& text, std::uint64_t& value) {
+  if (text.empty()) {
+    return false;
+  }
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+      return false;
+    }
+    value = value * 10 + digit;
+  }
+  return true;
+}
 
 std::vector<std::string> ChildArguments(const Options& options) {
   std::vector<std::string> arguments = {"--in-process"};

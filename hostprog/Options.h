@@ -28,6 +28,9 @@ struct Options {
 // line; otherwise the message for it.
 std::string ParseOptions(const std::vector<std::string>& arguments, Options& options);
 
+// Digits only, no sign; false as well when the value leaves 64 bits.
+bool ParseWhole(const std::string& text, std::uint64_t& value);
+
 // The command line of the child that runs the plug-in for these options:
 // "--in-process" first, the scenario last, after "--".
 std::vector<std::string> ChildArguments(const Options& options);

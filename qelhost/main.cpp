@@ -1,5 +1,6 @@
 // qelhost: loads the cross-highlight plug-in into the stand-in host as the
 // host application does, and runs a scenario of selection changes on it.
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -159,13 +160,12 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
       expected.steps.push_back(text::EscapedForTranscript(step.text));
     }
   }
-  hostprog::ChildMonitor monitor(std::move(expected), out, err,
-                                 hostprog::StandardErrorIsTerminal());
+  const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
+  hostprog::ChildMonitor monitor(std::move(expected), out, err, hostprog::StandardErrorIsTerminal(),
+                                 std::chrono::seconds(timeLimit));
   hostprog::ChildRun run;
   std::string error;
-  const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
-  if (!hostprog::RunInChild(hostprog::ChildArguments(options), static_cast<int>(timeLimit), monitor,
-                            run, error)) {
+  if (!hostprog::RunInChild(hostprog::ChildArguments(options), monitor, run, error)) {
     err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }

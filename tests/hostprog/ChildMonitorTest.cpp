@@ -4,6 +4,7 @@
 // not change a word.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,11 +25,13 @@ enum class On { Channel, Output, Error };
 struct Piece {
   On on;
   std::string bytes;
+  // The transcript its frame carries, if any.
+  std::string transcript = {};
 };
 
 Piece Phase(const std::string& phase) { return {On::Channel, Frame(Kind::Phase, phase)}; }
 Piece Finished(int status) { return {On::Channel, Frame(Kind::Finished, std::to_string(status))}; }
-Piece Transcript(const std::string& text) { return {On::Channel, Frame(Kind::Output, text)}; }
+Piece Transcript(const std::string& text) { return {On::Channel, Frame(Kind::Output, text), text}; }
 Piece Progress(int done) { return {On::Channel, Frame(Kind::Progress, std::to_string(done))}; }
 // The child's mark of a phase in one of its standard streams.
 Piece Mark(On stream, const std::string& phase) { return {stream, Frame(Kind::Phase, phase)}; }
@@ -84,7 +87,7 @@ Verdict Watch(const hostprog::ExpectedRun& expected, const std::vector<Piece>& p
               const hostprog::ChildEnding& ending, bool byteByByte) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(expected, out, err, false);
+  hostprog::ChildMonitor monitor(expected, out, err, false, std::chrono::seconds(3));
   for (const Piece& piece : pieces) {
     const std::size_t step = byteByByte ? 1 : piece.bytes.size();
     for (std::size_t at = 0; at < piece.bytes.size(); at += step) {
@@ -118,6 +121,12 @@ TEST_P(Verdicts, ComeFromTheEvidenceAlone) {
   const Verdict whole = Watch(run.expected, run.pieces, run.ending, false);
   EXPECT_EQ(whole.status, run.status);
   EXPECT_EQ(whole.err, run.err);
+  // The transcript is what the channel carried, whatever else came.
+  std::string transcript;
+  for (const Piece& piece : run.pieces) {
+    transcript += piece.transcript;
+  }
+  EXPECT_EQ(whole.out, transcript);
   const Verdict bytes = Watch(run.expected, run.pieces, run.ending, true);
   EXPECT_EQ(bytes.status, whole.status);
   EXPECT_EQ(bytes.err, whole.err);
@@ -293,6 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
              "qelhost: the plug-in wrote to standard output before loading the plug-in: "
              "\"a\\x01Qp0000 and \\x01Qz00000001x\"\n"
              "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
+        // A mark's first byte, then one that no mark has: fed one byte at a
+        // time, two bytes only to tell it by.
+        Case{"writing that begins as a mark does", ThreeSteps(),
+             Joined({{On::Output, "\x01x\n"}}, WholeRun()), Exited(0), hostprog::Misbehaved,
+             "qelhost: the plug-in wrote to standard output before loading the plug-in: "
+             "\"\\x01x\"\n"
+             "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
         Case{"writing as the process ends", ThreeSteps(),
              Joined(WholeRun(), {Mark(On::Output, "teardown"), {On::Output, "bye"}}), Exited(0),
              hostprog::Misbehaved,
@@ -321,28 +337,66 @@ TEST(PluginWriting, PastAHundredLinesIsCounted) {
 TEST(TimeLimit, NamesThePhaseThatDidNotReturn) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false);
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, std::chrono::seconds(3));
   const std::string frames = Phase("load").bytes + Phase("step 1").bytes + Phase("step 2").bytes;
   monitor.FromChannel(frames.data(), frames.size());
-  EXPECT_EQ(monitor.TimedOut(3), hostprog::PluginHung);
+  EXPECT_EQ(monitor.TimedOut(), hostprog::PluginHung);
   EXPECT_EQ(err.str(),
             "qelhost: error: the plug-in did not return within 3 s in step 2 (select A): qelhost "
             "stopped its process\n");
 }
 
-// Only a phase entered in order starts the time limit again.
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+TEST(TimeLimit, IsPastOnceTheWaitsReachIt) {
+  std::ostringstream out;
+  std::ostringstream err;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(3));
+  EXPECT_EQ(monitor.TimeLeft(), seconds(3));
+  EXPECT_FALSE(monitor.Waited(seconds(2)));
+  EXPECT_FALSE(monitor.Waited(milliseconds(999)));
+  EXPECT_EQ(monitor.TimeLeft(), milliseconds(1));
+  EXPECT_TRUE(monitor.Waited(milliseconds(1)));
+}
+
+// Only a phase entered in order starts the time limit again; what was
+// waited before it is forgotten, and the time goes on counting otherwise.
 TEST(TimeLimit, CountsFromEachPhaseEnteredInOrder) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false);
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(10));
+  ASSERT_FALSE(monitor.Waited(seconds(4)));
   const std::pair<const char*, bool> phases[] = {
       {"load", true}, {"step 1", true}, {"step 1", false}, {"step 99", false}, {"step 2", true}};
   for (const auto& [phase, moves] : phases) {
-    const std::uint64_t before = monitor.SignsOfLife();
+    const hostprog::ChildMonitor::Duration left = monitor.TimeLeft();
     const std::string frame = Phase(phase).bytes;
     monitor.FromChannel(frame.data(), frame.size());
-    EXPECT_EQ(monitor.SignsOfLife() != before, moves) << phase;
+    EXPECT_FALSE(monitor.Waited(seconds(1))) << phase;
+    EXPECT_EQ(monitor.TimeLeft(), moves ? seconds(10) : left - seconds(1)) << phase;
   }
+}
+
+// qelhost's own work between two waits, however long it takes, is no
+// waiting: the transcript taken, the plug-in's writing read.
+TEST(TimeLimit, CountsOnlyTheWaitsItIsTold) {
+  std::ostringstream out;
+  std::ostringstream err;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(1));
+  const std::string load = Phase("load").bytes;
+  monitor.FromChannel(load.data(), load.size());
+  ASSERT_FALSE(monitor.Waited(milliseconds(0)));
+  const std::string line = Transcript(std::string(1000, 'x') + "\n").bytes;
+  const std::string writing = std::string(1000, 'y') + "\n";
+  for (int round = 0; round < 1000; ++round) {
+    monitor.FromChannel(line.data(), line.size());
+    monitor.FromPlugin(hostprog::PluginStream::Error, writing.data(), writing.size());
+    ASSERT_FALSE(monitor.Waited(milliseconds(0))) << round;
+  }
+  EXPECT_EQ(monitor.TimeLeft(), seconds(1));
+  EXPECT_FALSE(monitor.Waited(milliseconds(400)));
+  EXPECT_EQ(monitor.TimeLeft(), milliseconds(600));
 }
 
 }  // namespace

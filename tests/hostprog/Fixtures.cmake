@@ -8,12 +8,10 @@ add_library(QELForeignMarkerPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/Inc
 target_compile_definitions(QELForeignMarkerPlugin PRIVATE QEL_MARKER_ANSWER=0)
 add_library(QELMisbehavingPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/MisbehavingPlugin.cpp)
 target_link_libraries(QELMisbehavingPlugin PRIVATE ${QEL_FIXTURE_FRAMEWORK})
-add_library(QELCrashingPlugin MODULE ${CMAKE_CURRENT_LIST_DIR}/fixtures/CrashingPlugin.cpp)
-target_link_libraries(QELCrashingPlugin PRIVATE ${QEL_FIXTURE_FRAMEWORK})
 # The hostile ones: one watching command, and what each does wrong in a file
 # of its own. Forking is for POSIX systems; printing and forging need a C
 # runtime, which the Microsoft-ABI build has not (QEL_FIXTURE_WITHOUT_RUNTIME).
-set(qel_hostile_kinds Looping Overflowing OverReleasing)
+set(qel_hostile_kinds Crashing Looping Overflowing OverReleasing)
 if(NOT QEL_FIXTURE_WITHOUT_RUNTIME)
   list(APPEND qel_hostile_kinds Printing Forging)
   if(NOT WIN32)
@@ -31,8 +29,7 @@ foreach(kind IN LISTS qel_hostile_kinds)
 endforeach()
 
 set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELForeignMarkerPlugin
-                        QELMisbehavingPlugin
-                        QELCrashingPlugin ${QEL_HOSTILE_FIXTURES})
+                        QELMisbehavingPlugin ${QEL_HOSTILE_FIXTURES})
 foreach(fixture ${QEL_FIXTURE_PLUGINS})
   set_target_properties(${fixture} PROPERTIES PREFIX "")
   target_link_libraries(${fixture} PRIVATE qel_warnings)

@@ -11,6 +11,20 @@
 set(qel_compare_run ${CMAKE_CURRENT_LIST_DIR}/CompareRun.cmake)
 set(qel_hostprog_actual ${CMAKE_CURRENT_BINARY_DIR}/actual)
 set(qel_module_suffix ${CMAKE_SHARED_MODULE_SUFFIX})
+# For a run whose plug-in crashes: the sanitizers would catch the crash
+# themselves, and the operating system is to.
+set(qel_sanitizers_leave_crashes "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
+
+# qel_expected_stderr(VARIABLE FILE): FILE, a NAME.stderr of this folder, or
+# on Windows NAME.windows.stderr where there is one, for a message the
+# system words otherwise there.
+function(qel_expected_stderr variable file)
+  string(REGEX REPLACE "\\.stderr$" ".windows.stderr" windows_file ${file})
+  if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${windows_file})
+    set(file ${windows_file})
+  endif()
+  set(${variable} ${file} PARENT_SCOPE)
+endfunction()
 
 # qel_hostprog_test(NAME [STDOUT file] [STDERR file] [EXIT status]
 #                   [WORKING_DIRECTORY dir] [CHILD_MARKER text]
@@ -87,10 +101,7 @@ set_tests_properties(${qel_hostprog_prefix}golden.misbehaving-plugin PROPERTIES
 # status 2. A message the operating system's loader words differently on
 # Windows has its own file there, NAME.windows.stderr.
 function(qel_bad_input name)
-  set(expected bad/${name}.stderr)
-  if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/bad/${name}.windows.stderr)
-    set(expected bad/${name}.windows.stderr)
-  endif()
+  qel_expected_stderr(expected bad/${name}.stderr)
   qel_hostprog_test(bad.${name} STDERR ${expected} EXIT 2 ${ARGN})
 endfunction()
 
@@ -217,11 +228,8 @@ endif()
 # 3. The Windows loader catches what goes wrong while a DLL is initialized
 # and fails the load instead: bad input there, with the loader's words.
 foreach(phase load creation notification teardown)
-  set(expected crash/${phase}.stderr)
+  qel_expected_stderr(expected crash/${phase}.stderr)
   set(expected_exit 3)
-  if(WIN32 AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/crash/${phase}.windows.stderr)
-    set(expected crash/${phase}.windows.stderr)
-  endif()
   if(WIN32 AND phase STREQUAL "load")
     set(expected_exit 2)
   endif()
@@ -229,9 +237,8 @@ foreach(phase load creation notification teardown)
     EXIT ${expected_exit}
     ARGS --plugin ${qel_hostprog_folder}/QELCrashingPlugin${qel_module_suffix}
          tests/hostprog/crashing.scenario)
-  # The sanitizers would catch the crash themselves; here the operating system is to.
   set_tests_properties(${qel_hostprog_prefix}crash.${phase} PROPERTIES ENVIRONMENT
-    "QEL_CRASH_AT=${phase};ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
+    "QEL_CRASH_AT=${phase};${qel_sanitizers_leave_crashes}")
 endforeach()
 
 # The real plug-in cut short: what a damaged file does to the system's loader.
@@ -244,18 +251,17 @@ add_custom_command(OUTPUT ${qel_truncated_plugin}
   COMMENT "Cutting the plug-in short for the crash-isolation test"
   VERBATIM)
 add_custom_target(QELTruncatedPlugin ALL DEPENDS ${qel_truncated_plugin})
-set(expected crash/truncated-plugin.stderr)
+qel_expected_stderr(expected crash/truncated-plugin.stderr)
 set(expected_exit 3)
 if(WIN32)
   # The Windows loader checks the file's sections and refuses it.
-  set(expected crash/truncated-plugin.windows.stderr)
   set(expected_exit 2)
 endif()
 qel_hostprog_test(crash.truncated-plugin STDERR ${expected} EXIT ${expected_exit}
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   ARGS --plugin QELTruncatedPlugin${qel_module_suffix})
 set_tests_properties(${qel_hostprog_prefix}crash.truncated-plugin PROPERTIES ENVIRONMENT
-  "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
+  "${qel_sanitizers_leave_crashes}")
 
 # Plug-ins that misbehave otherwise than by a crash where the host can see it,
 # each at step 4 of hostile.scenario (the third selection change), while it
@@ -265,7 +271,6 @@ set_tests_properties(${qel_hostprog_prefix}crash.truncated-plugin PROPERTIES ENV
 # Each runs its own copy of the scenario, by whose path its child's processes
 # are found. A hang is found with a short time limit.
 set(qel_hostile_scenario ${CMAKE_CURRENT_LIST_DIR}/hostile.scenario)
-set(qel_sanitizers_leave_crashes "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
 # qel_hostile_row(NAME PLUGIN ENVIRONMENT TRANSCRIPT EXIT [ARGUMENT...]): the
 # transcript is crash/hostile-TRANSCRIPT.expected, with @HOSTILE@ for the
 # plug-in's name, or nothing when "". A row whose plug-in this build has not is left out.
@@ -275,10 +280,7 @@ function(qel_hostile_row name plugin environment transcript exit)
   endif()
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${name}/hostile.scenario)
   configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
-  set(expected crash/${name}.stderr)
-  if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/crash/${name}.windows.stderr)
-    set(expected crash/${name}.windows.stderr)
-  endif()
+  qel_expected_stderr(expected crash/${name}.stderr)
   set(transcript_option "")
   if(transcript)
     set(transcript_option STDOUT crash/hostile-${transcript}.expected)

@@ -2,10 +2,9 @@
 # StopWhileLooping.sh SIGNAL STATUS STDOUT STDERR ACTUAL MARKER -- COMMAND...
 # Runs COMMAND, qelhost on a plug-in that loops at step 4 of a scenario whose
 # path holds MARKER; once the transcript shows step 4, sends qelhost SIGNAL.
-# Then qelhost's exit status must be STATUS ("non-zero": any but 0), its
-# standard output and error the files STDOUT and STDERR ("-": not compared),
-# and no process of its child may be left. What it wrote stays in
-# ACTUAL.stdout and ACTUAL.stderr.
+# Then qelhost's exit status must be STATUS, its standard output and error
+# the files STDOUT and STDERR, and no process of its child may be left. What
+# it wrote stays in ACTUAL.stdout and ACTUAL.stderr.
 set -u
 signal=$1 expected_status=$2 expected_stdout=$3 expected_stderr=$4 actual=$5 marker=$6
 shift 6
@@ -39,14 +38,13 @@ wait "$pid"
 status=$?
 
 failed=0
-case $expected_status in
-  non-zero) [ "$status" -ne 0 ] || { echo "exit status 0, expected another"; failed=1; } ;;
-  *) [ "$status" -eq "$expected_status" ] || {
-       echo "exit status $status, expected $expected_status"; failed=1; } ;;
-esac
+if [ "$status" -ne "$expected_status" ]; then
+  echo "exit status $status, expected $expected_status"
+  failed=1
+fi
 for stream in stdout stderr; do
   eval "expected=\$expected_$stream"
-  if [ "$expected" != - ] && ! cmp -s "$expected" "$actual.$stream"; then
+  if ! cmp -s "$expected" "$actual.$stream"; then
     echo "$stream differs:"
     diff -u "$expected" "$actual.$stream"
     failed=1
