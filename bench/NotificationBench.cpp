@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "BenchmarkSizes.h"
-#include "ChosenPlugin.h"
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "HostServiceGrowth.h"
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
   std::string scalingData;
   double seconds = DefaultSeconds;
   std::string error;
-  if (!bench::TakePluginOption(argc, argv, pluginPath, error) ||
+  if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
       !bench::TakeOption(argc, argv, "--scaling-data", scalingData, error) ||
       !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error)) {
     std::fprintf(stderr, "notification_bench: %s\n", error.c_str());

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "BenchmarkSizes.h"
-#include "ChosenPlugin.h"
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "PluginSide.h"
+#include "ProgramOptions.h"
 #include "TimeLimit.h"
 #include "standin/Violations.h"
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   std::string error;
   double seconds = DefaultSeconds;
   double secondsPerSize = DefaultSecondsPerSize;
-  if (!bench::TakePluginOption(argc, argv, pluginPath, error) ||
+  if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
       !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) ||
       !bench::TakeSecondsOption(argc, argv, "--size-time-limit", secondsPerSize, error) ||
       argc > 1) {
