@@ -22,6 +22,7 @@
 #include "LeastSquares.h"
 #include "OwnCostFit.h"
 #include "OwnCostModel.h"
+#include "ProgramOptions.h"
 
 namespace {
 
@@ -371,24 +372,20 @@ int main(int argc, char** argv) {
   std::string stopped;
   std::string verdictsPath;
   std::string dataPath;
+  std::string error;
+  if (!bench::TakeOption(argc, argv, "--plugin-object", pluginObject, error) ||
+      !bench::TakeOption(argc, argv, "--stopped", stopped, error) ||
+      !bench::TakeOption(argc, argv, "--verdicts", verdictsPath, error) ||
+      !bench::TakeOption(argc, argv, "--scaling-data", dataPath, error)) {
+    return Usage(error);
+  }
   std::vector<std::string> dumps;
   for (int index = 1; index < argc; ++index) {
     const std::string argument = argv[index];
-    std::string* value = argument == "--plugin-object"  ? &pluginObject
-                         : argument == "--stopped"      ? &stopped
-                         : argument == "--verdicts"     ? &verdictsPath
-                         : argument == "--scaling-data" ? &dataPath
-                                                        : nullptr;
-    if (value != nullptr) {
-      if (index + 1 == argc || std::string(argv[index + 1]).empty()) {
-        return Usage(argument + " wants a value");
-      }
-      *value = argv[++index];
-    } else if (argument.rfind("--", 0) == 0) {
+    if (argument.rfind("--", 0) == 0) {
       return Usage("unexpected option \"" + argument + "\"");
-    } else {
-      dumps.push_back(argument);
     }
+    dumps.push_back(argument);
   }
   // A run stopped before its first size left no dump to read.
   if (pluginObject.empty() || (dumps.empty() && stopped.empty())) {
