@@ -61,18 +61,16 @@ struct Row {
 };
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "instruction_report: %s\n"
-               "usage: instruction_report --plugin-object FILE_NAME [--stopped WHY]\n"
-               "         [--verdicts FILE] [--scaling-data FILE] DUMP...\n"
-               "  the dumps of notification_instructions under callgrind; FILE_NAME is the\n"
-               "  plug-in's file name, whose own instructions are counted apart. --stopped\n"
-               "  says the run was stopped, and why: the sizes it did not reach then fail\n"
-               "  their targets instead of making the dumps unreadable. --verdicts writes\n"
-               "  each target and whether it was met, one a line; --scaling-data writes\n"
-               "  the instructions per insertion at each size of the scaling\n",
-               problem.c_str());
-  return 2;
+  return bench::RefuseArguments(
+      "instruction_report", problem,
+      "instruction_report --plugin-object FILE_NAME [--stopped WHY]\n"
+      "         [--verdicts FILE] [--scaling-data FILE] DUMP...\n"
+      "  the dumps of notification_instructions under callgrind; FILE_NAME is the\n"
+      "  plug-in's file name, whose own instructions are counted apart. --stopped\n"
+      "  says the run was stopped, and why: the sizes it did not reach then fail\n"
+      "  their targets instead of making the dumps unreadable. --verdicts writes\n"
+      "  each target and whether it was met, one a line; --scaling-data writes\n"
+      "  the instructions per insertion at each size of the scaling");
 }
 
 std::string Grouped(long long value) {

@@ -93,13 +93,11 @@ int main(int argc, char** argv) {
       !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) ||
       !bench::TakeSecondsOption(argc, argv, "--size-time-limit", secondsPerSize, error) ||
       argc > 1) {
-    std::fprintf(stderr,
-                 "notification_instructions: %s\nusage: notification_instructions "
-                 "[--plugin PATH] [--time-limit SECONDS] [--size-time-limit SECONDS], under "
-                 "valgrind --tool=callgrind\n",
-                 error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
-                               : error.c_str());
-    return 2;
+    return bench::RefuseArguments("notification_instructions",
+                                  bench::LeftOverProblem(error, argc, argv),
+                                  "notification_instructions [--plugin PATH] "
+                                  "[--time-limit SECONDS] [--size-time-limit SECONDS], "
+                                  "under valgrind --tool=callgrind");
   }
   const bench::TimeLimit limit("notification_instructions", seconds);
   if (RUNNING_ON_VALGRIND == 0) {

@@ -10,6 +10,7 @@
 #include "EditorWorld.h"
 #include "HeapCounter.h"
 #include "ProcessMemory.h"
+#include "ProgramOptions.h"
 #include "TimeLimit.h"
 #include "standin/ListStorage.h"
 #include "standin/Violations.h"
@@ -129,11 +130,8 @@ int main(int argc, char** argv) {
   double seconds = DefaultSeconds;
   std::string error;
   if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
-    std::fprintf(stderr,
-                 "notification_memory: %s\nusage: notification_memory [--time-limit SECONDS]\n",
-                 error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
-                               : error.c_str());
-    return 2;
+    return bench::RefuseArguments("notification_memory", bench::LeftOverProblem(error, argc, argv),
+                                  "notification_memory [--time-limit SECONDS]");
   }
   const bench::TimeLimit limit("notification_memory", seconds);
   const auto plugin = bench::LoadPlugin("notification_memory");

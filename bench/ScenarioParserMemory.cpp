@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HeapCounter.h"
+#include "ProgramOptions.h"
 #include "TimeLimit.h"
 #include "harness/ScenarioLimits.h"
 #include "harness/ScenarioParser.h"
@@ -95,12 +96,9 @@ int main(int argc, char** argv) {
   double seconds = DefaultSeconds;
   std::string error;
   if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
-    std::fprintf(
-        stderr,
-        "scenario_parser_memory: %s\nusage: scenario_parser_memory [--time-limit SECONDS]\n",
-        error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
-                      : error.c_str());
-    return 2;
+    return bench::RefuseArguments("scenario_parser_memory",
+                                  bench::LeftOverProblem(error, argc, argv),
+                                  "scenario_parser_memory [--time-limit SECONDS]");
   }
   const bench::TimeLimit limit("scenario_parser_memory", seconds);
   std::printf(
