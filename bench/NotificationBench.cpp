@@ -118,15 +118,14 @@ bool WriteScalingData(const std::string& path, const std::vector<bench::ScalingR
 int main(int argc, char** argv) {
   std::string pluginPath;
   std::string scalingData;
-  double seconds = DefaultSeconds;
   std::string error;
+  std::unique_ptr<bench::TimeLimit> limit;
   if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
       !bench::TakeOption(argc, argv, "--scaling-data", scalingData, error) ||
-      !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error)) {
+      !bench::TakeTimeLimit(argc, argv, "notification_bench", DefaultSeconds, limit, error)) {
     std::fprintf(stderr, "notification_bench: %s\n", error.c_str());
     return 2;
   }
-  const bench::TimeLimit limit("notification_bench", seconds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;

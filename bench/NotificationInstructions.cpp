@@ -13,6 +13,7 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,11 @@ std::string Checked(const bench::Model& model) {
 int main(int argc, char** argv) {
   std::string pluginPath;
   std::string error;
-  double seconds = DefaultSeconds;
+  std::unique_ptr<bench::TimeLimit> limit;
   double secondsPerSize = DefaultSecondsPerSize;
   if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
-      !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) ||
+      !bench::TakeTimeLimit(argc, argv, "notification_instructions", DefaultSeconds, limit,
+                            error) ||
       !bench::TakeSecondsOption(argc, argv, "--size-time-limit", secondsPerSize, error) ||
       argc > 1) {
     return bench::RefuseArguments("notification_instructions",
@@ -99,7 +101,6 @@ int main(int argc, char** argv) {
                                   "[--time-limit SECONDS] [--size-time-limit SECONDS], "
                                   "under valgrind --tool=callgrind");
   }
-  const bench::TimeLimit limit("notification_instructions", seconds);
   if (RUNNING_ON_VALGRIND == 0) {
     std::fprintf(stderr,
                  "notification_instructions: counts only under valgrind --tool=callgrind "

@@ -4,6 +4,7 @@
 // list's storage doubles, so 10^6 entries, just under 2^20, is its best case
 // and 2^20 + 1 its worst.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,13 +128,13 @@ void PrintTable(const WorldMemory& memory, bool canResetPeak) {
 const double DefaultSeconds = 300.0;
 
 int main(int argc, char** argv) {
-  double seconds = DefaultSeconds;
   std::string error;
-  if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
+  std::unique_ptr<bench::TimeLimit> limit;
+  if (!bench::TakeTimeLimit(argc, argv, "notification_memory", DefaultSeconds, limit, error) ||
+      argc > 1) {
     return bench::RefuseArguments("notification_memory", bench::LeftOverProblem(error, argc, argv),
                                   "notification_memory [--time-limit SECONDS]");
   }
-  const bench::TimeLimit limit("notification_memory", seconds);
   const auto plugin = bench::LoadPlugin("notification_memory");
   if (!plugin) {
     return 2;

@@ -137,4 +137,14 @@ bool TakeSecondsOption(int& argc, char** argv, const std::string& name, double& 
   return true;
 }
 
+bool TakeTimeLimit(int& argc, char** argv, const std::string& program, double defaultSeconds,
+                   std::unique_ptr<TimeLimit>& limit, std::string& error) {
+  double seconds = defaultSeconds;
+  if (!TakeSecondsOption(argc, argv, "--time-limit", seconds, error)) {
+    return false;
+  }
+  limit = std::make_unique<TimeLimit>(program, seconds);
+  return true;
+}
+
 }  // namespace bench
