@@ -14,7 +14,7 @@ inline constexpr int StoppedAtTimeLimit = 3;
 
 class TimeLimit {
  public:
-  // Counts from now; `seconds` of 0 sets no limit for the whole run, only the stages' own.
+  // Counts from now the whole run's `seconds`, above 0.
   TimeLimit(std::string program, double seconds);
   TimeLimit(const TimeLimit&) = delete;
   TimeLimit& operator=(const TimeLimit&) = delete;
