@@ -87,10 +87,6 @@ std::string Fixed(const char* format, double value) {
   return text;
 }
 
-std::string Spaced(const bench::WorldSize& size) {
-  return std::to_string(size.selected) + " x " + std::to_string(size.associatesEach);
-}
-
 // Each target's verdict, printed as it is judged and kept for --verdicts.
 class Verdicts {
  public:
@@ -142,12 +138,9 @@ bool Take(const std::string& path, const std::string& pluginObject,
   std::string side;
   std::string shape;
   int notifications = 0;
-  char times = '\0';
   bench::WorldSize size{0, 0};
   if (!(label >> side >> shape >> notifications) || notifications < 1 ||
-      (side != "command" && side != "baseline") ||
-      !(std::istringstream(shape) >> size.selected >> times >> size.associatesEach) ||
-      times != 'x' || size.selected < 1 || size.associatesEach < 1) {
+      (side != "command" && side != "baseline") || !bench::WorldSize::FromShape(shape, size)) {
     std::fprintf(stderr,
                  "instruction_report: %s: not a dump of notification_instructions: \"%s\"\n",
                  path.c_str(), dump.trigger.c_str());
@@ -180,7 +173,7 @@ void PrintCostTable(const std::vector<Row>& rows) {
     const double own = row.command.OwnPerNotification();
     const double model = bench::RecordedOwnCost.At(row.size);
     std::printf(
-        "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", Spaced(row.size).c_str(),
+        "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.size.SpacedShape().c_str(),
         Grouped(row.size.Entries()).c_str(),
         Fixed("%.4f", row.command.PerNotification() / row.baseline.PerNotification()).c_str(),
         Grouped(std::llround(row.command.PerNotification())).c_str(),
@@ -201,16 +194,16 @@ void JudgeCost(const std::vector<Row>& rows, Verdicts& verdicts) {
     const double ratio = row.command.PerNotification() / row.baseline.PerNotification();
     if (ratio > worstRatio) {
       worstRatio = ratio;
-      worstRatioAt = Spaced(row.size);
+      worstRatioAt = row.size.SpacedShape();
     }
     const double againstModel =
         row.command.OwnPerNotification() / bench::RecordedOwnCost.At(row.size);
     if (againstModel > worstModel) {
       worstModel = againstModel;
-      worstModelAt = Spaced(row.size);
+      worstModelAt = row.size.SpacedShape();
     }
     if (againstModel < 1.0 / bench::OwnCostTolerance) {
-      cheaper.push_back(Spaced(row.size));
+      cheaper.push_back(row.size.SpacedShape());
     }
   }
   if (rows.empty()) {
@@ -299,7 +292,7 @@ bool JudgeGrowth(const std::vector<Row>& rows, const std::string& dataPath, Verd
     const Row* row = Find(rows, size);
     if (row == nullptr) {
       std::printf("| %s | %s | not counted | | | |\n", Grouped(size.Entries()).c_str(),
-                  Spaced(size).c_str());
+                  size.SpacedShape().c_str());
       continue;
     }
     const double command = perInsertion(*row, row->command.PerNotification());
@@ -310,7 +303,7 @@ bool JudgeGrowth(const std::vector<Row>& rows, const std::string& dataPath, Verd
             ? "-"
             : Fixed("%.3f", own / perInsertion(*first, first->command.OwnPerNotification()));
     std::printf("| %s | %s | %.1f | %.1f | %.2f | %s |\n", Grouped(size.Entries()).c_str(),
-                Spaced(size).c_str(), command, baseline, own, growth.c_str());
+                size.SpacedShape().c_str(), command, baseline, own, growth.c_str());
     data << size.Entries() << ' ' << command << ' ' << baseline << ' ' << own << '\n';
   }
   std::printf("\n");
@@ -418,7 +411,7 @@ int main(int argc, char** argv) {
   std::string missing;
   for (const bench::WorldSize& size : bench::CountedSizes()) {
     if (Find(rows, size) == nullptr) {
-      missing += (missing.empty() ? "" : ", ") + Spaced(size);
+      missing += (missing.empty() ? "" : ", ") + size.SpacedShape();
     }
   }
   for (const int subscribers : bench::GrowthSizes()) {

@@ -61,12 +61,8 @@ void CountOneSide(const bench::CommandBesideBaseline& sides, bool command, int n
   }
 }
 
-std::string Shape(const bench::WorldSize& size) {
-  return std::to_string(size.selected) + "x" + std::to_string(size.associatesEach);
-}
-
 std::string Label(const char* side, const bench::WorldSize& size, int notifications) {
-  return std::string(side) + " " + Shape(size) + " " + std::to_string(notifications);
+  return std::string(side) + " " + size.Shape() + " " + std::to_string(notifications);
 }
 
 // The host must have caught nothing, and both sets hold every associate.
@@ -112,7 +108,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const bench::WorldSize& size : bench::CountedSizes()) {
-    bench::AtStage("the notifications at " + Shape(size), secondsPerSize);
+    bench::AtStage("the notifications at " + size.Shape(), secondsPerSize);
     bench::EditorWorld world;
     bench::Model& model = world.AddModel(size.selected, size.associatesEach);
     const int notifications =

@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
   // 10 000 x 100 = 10^6; 17 x 61 681 = 2^20 + 1.
   const std::vector<bench::WorldSize> sizes = {{10000, 100}, {17, 61681}};
   for (std::size_t index = 0; index < sizes.size(); ++index) {
-    bench::AtStage("a notification at " + std::to_string(sizes[index].selected) + "x" +
-                   std::to_string(sizes[index].associatesEach));
+    bench::AtStage("a notification at " + sizes[index].Shape());
     const WorldMemory memory =
         MeasureWorld(sizes[index].selected, sizes[index].associatesEach, canResetPeak, error);
     if (!error.empty()) {
