@@ -7,7 +7,6 @@
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "TimeLimit.h"
-#include "standin/Violations.h"
 
 namespace bench {
 namespace {
@@ -101,19 +100,12 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
     }
   }
 
-  const std::vector<std::string> reports = standin::Violations::Take();
+  // The first model's check takes every report the host made.
   for (const Model* model : models) {
-    for (const standin::HighlightSet* highlight : {model->Highlight(), model->SecondHighlight()}) {
-      if (static_cast<long long>(highlight->Size()) != model->Entries()) {
-        error = "a highlight set does not hold each associate";
-      }
+    if (const std::string problem = NotificationProblem(*model); !problem.empty()) {
+      error = problem;
+      return {};
     }
-  }
-  if (!reports.empty()) {
-    error = "the host reported: " + reports.front();
-  }
-  if (!error.empty()) {
-    return {};
   }
   std::vector<ScalingResult> results;
   for (std::size_t index = 0; index < count; ++index) {

@@ -26,7 +26,6 @@
 #include "SameHostCalls.h"
 #include "SummaryReporter.h"
 #include "TimeLimit.h"
-#include "standin/Violations.h"
 
 namespace {
 
@@ -44,16 +43,10 @@ const double DefaultSeconds = 900.0;
 // The last pass must have left each associate highlighted once, and the host
 // must have caught nothing wrong, or the time is of something else.
 bool Concluded(benchmark::State& state, const Model& model) {
-  const std::vector<std::string> reports = standin::Violations::Take();
-  if (!reports.empty()) {
-    state.SkipWithError(("the host reported: " + reports.front()).c_str());
+  const std::string problem = bench::NotificationProblem(model);
+  if (!problem.empty()) {
+    state.SkipWithError(problem.c_str());
     return false;
-  }
-  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
-    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
-      state.SkipWithError("a highlight set does not hold each associate");
-      return false;
-    }
   }
   return true;
 }

@@ -65,20 +65,6 @@ std::string Label(const char* side, const bench::WorldSize& size, int notificati
   return std::string(side) + " " + size.Shape() + " " + std::to_string(notifications);
 }
 
-// The host must have caught nothing, and both sets hold every associate.
-std::string Checked(const bench::Model& model) {
-  const std::vector<std::string> reports = standin::Violations::Take();
-  if (!reports.empty()) {
-    return "the host reported: " + reports.front();
-  }
-  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
-    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
-      return "a highlight set does not hold each associate";
-    }
-  }
-  return std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +111,8 @@ int main(int argc, char** argv) {
       sides.NotifyBaseline();
       for (const bool command : {true, false}) {
         CountOneSide(sides, command, notifications);
-        if (const std::string problem = Checked(model); !problem.empty()) {
+        // The host must have caught nothing, and both sets hold every associate.
+        if (const std::string problem = bench::NotificationProblem(model); !problem.empty()) {
           std::fprintf(stderr, "notification_instructions: %s\n", problem.c_str());
           return 2;
         }
