@@ -252,24 +252,25 @@ void JudgeFit(const std::vector<Row>& rows, Verdicts& verdicts) {
     return;
   }
   const bool nonNegative =
-      fit.perNotification >= 0.0 && fit.perSelected >= 0.0 && fit.perEntry >= 0.0;
+      fit.line.perNotification >= 0.0 && fit.line.perSelected >= 0.0 && fit.line.perEntry >= 0.0;
   const bool close = fit.largestRelativeMisfit <= FitMisfitLimit;
   verdicts.Judge(
       "the fit holds", nonNegative && close,
       "The plug-in's own code per notification, fitted over the " + std::to_string(rows.size()) +
-          " sizes: " + Fixed("%.0f", fit.perNotification) + " + " + Fixed("%.1f", fit.perSelected) +
-          " per selected element + " + Fixed("%.1f", fit.perEntry) +
-          " per inserted element, largest misfit " + Fixed("%.0f", fit.largestMisfit) +
-          " instructions (" + Fixed("%.2f", fit.largestRelativeMisfit * 100.0) +
-          "% of that size's count); every " + "term at least 0 and every misfit at most " + bound +
-          " of its size's count" + (nonNegative ? "" : " (a term below 0)") +
+          " sizes: " + Fixed("%.0f", fit.line.perNotification) + " + " +
+          Fixed("%.1f", fit.line.perSelected) + " per selected element + " +
+          Fixed("%.1f", fit.line.perEntry) + " per inserted element, largest misfit " +
+          Fixed("%.0f", fit.largestMisfit) + " instructions (" +
+          Fixed("%.2f", fit.largestRelativeMisfit * 100.0) + "% of that size's count); every " +
+          "term at least 0 and every misfit at most " + bound + " of its size's count" +
+          (nonNegative ? "" : " (a term below 0)") +
           (close ? "" : " (a misfit above " + bound + ")"));
   // A per-entry figure from a fit that does not hold is no measurement.
-  const bool perEntryMet = nonNegative && close && fit.perEntry <= OwnPerElementTarget;
+  const bool perEntryMet = nonNegative && close && fit.line.perEntry <= OwnPerElementTarget;
   verdicts.Judge("own per inserted element at most " + Fixed("%.0f", OwnPerElementTarget),
                  perEntryMet,
                  "The plug-in's own code at most " + Fixed("%.0f", OwnPerElementTarget) +
-                     " instructions per inserted element (" + Fixed("%.1f", fit.perEntry) +
+                     " instructions per inserted element (" + Fixed("%.1f", fit.line.perEntry) +
                      (nonNegative && close ? ")" : ", from a fit that does not hold)"));
 }
 
