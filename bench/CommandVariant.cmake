@@ -3,13 +3,16 @@
 #
 #   qel_add_command_variant(NAME "WHAT IT DOES" FILE FIND REPLACE [FILE FIND REPLACE]...)
 #
-# builds QELPrtTRCrossHighlight_NAME beside the real plug-in, with the same
-# sources, options and exports. Every file of command/ is copied into the
-# variant's folder, where each FIND is replaced in its FILE, and is compiled
-# from there, so that a changed header is the one every source sees. A FIND no
-# longer in its file fails the configure: a variant never silently turns back
-# into the real command. Each variant is listed, with what it does, in
-# speed-variants.txt in the build folder, which scripts/bench.sh reads.
+# builds QELPrtTRCrossHighlight_NAME beside the real plug-in, by the same
+# set-up (qel_plugin_module, cmake/PluginModule.cmake). Every file of command/
+# is copied into the variant's folder, where each FIND is replaced in its FILE,
+# and is compiled from there, so that a changed header is the one every source
+# sees. A FIND no longer in its file fails the configure: a variant never
+# silently turns back into the real command. Each variant is listed, with what
+# it does, in speed-variants.txt in the build folder, which scripts/bench.sh
+# reads.
+include(${PROJECT_SOURCE_DIR}/cmake/PluginModule.cmake)
+
 set(qel_variant_list ${PROJECT_BINARY_DIR}/speed-variants.txt)
 file(WRITE ${qel_variant_list} "")
 
@@ -48,27 +51,15 @@ function(qel_add_command_variant name what)
   endforeach()
 
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/variants/${name})
-  set(sources ${PROJECT_SOURCE_DIR}/module/QELPrtTRCrossHighlightRegistration.cpp
-              ${PROJECT_SOURCE_DIR}/module/QELPrtTRCrossHighlightClassIdentity.cpp)
   foreach(file IN LISTS command_files)
     # Rewritten only when it changed, so that a configure alone rebuilds nothing.
     file(WRITE ${folder}/${file}.new "${source_of_${file}}")
     file(COPY_FILE ${folder}/${file}.new ${folder}/${file} ONLY_IF_DIFFERENT)
     file(REMOVE ${folder}/${file}.new)
-    if(file MATCHES "[.]cpp$")
-      list(APPEND sources ${folder}/${file})
-    endif()
   endforeach()
 
   set(target QELPrtTRCrossHighlight_${name})
-  add_library(${target} MODULE ${sources})
-  set_target_properties(${target} PROPERTIES PREFIX "")
-  # The copies' folder first: module/ finds the variant's header, not command/'s.
-  target_include_directories(${target} PRIVATE ${folder} ${PROJECT_SOURCE_DIR}/module)
-  target_link_libraries(${target} PRIVATE QELHostFramework qel_warnings)
-  # Linked as the real plug-in is, so that it stays loaded too.
-  target_link_options(${target} PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/module/QELPrtTRCrossHighlight.map
-    -Wl,-z,nodelete ${QEL_NO_UNDEFINED_LINK_OPTIONS})
+  # command/ is not on its include path: the sources find the variant's header.
+  qel_plugin_module(${target} ${folder})
   file(APPEND ${qel_variant_list} "${target}.so\t${what}\n")
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
+#include "standin/Violations.h"
 
 namespace bench {
 
@@ -105,6 +106,19 @@ standin::HostObject* EditorWorld::CreateCommand(const Model& model) const {
   world_->Editor().SetSelectionSet(model.Selection());
   world_->Editor().SetHighlightSet(model.Highlight());
   return harness::PluginUnderTest::CreateThroughEntry();
+}
+
+std::string NotificationProblem(const Model& model) {
+  const std::vector<std::string> reports = standin::Violations::Take();
+  if (!reports.empty()) {
+    return "the host reported: " + reports.front();
+  }
+  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
+    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
+      return "a highlight set does not hold each associate";
+    }
+  }
+  return std::string();
 }
 
 namespace {

@@ -85,6 +85,11 @@ class EditorWorld {
   std::vector<std::unique_ptr<Model>> models_;
 };
 
+// What went wrong in the notifications `model` has had: the first thing the
+// host reported, else a highlight set of the model's that does not hold each
+// associate; empty when nothing did. The host's reports are taken.
+std::string NotificationProblem(const Model& model);
+
 // The world of the benchmarks that run now, with one model of each size,
 // made anew when `purpose` changes: building a world of a million elements
 // takes longer than measuring it, so the runs of one benchmark share it.

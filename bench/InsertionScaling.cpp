@@ -7,7 +7,6 @@
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "TimeLimit.h"
-#include "standin/Violations.h"
 
 namespace bench {
 namespace {
@@ -20,10 +19,6 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
-std::string Shape(const WorldSize& size) {
-  return std::to_string(size.selected) + "x" + std::to_string(size.associatesEach);
 }
 
 // Nanoseconds per insertion of one batch, after an untimed notification that
@@ -54,13 +49,13 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
   EditorWorld world;
   std::vector<Model*> models;
   for (const WorldSize& size : sizes) {
-    AtStage("scaling/" + Shape(size) + ", its world built");
+    AtStage("scaling/" + size.Shape() + ", its world built");
     models.push_back(&world.AddModel(size.selected, size.associatesEach));
   }
   // Each pair makes its first passes as it is made, smallest first.
   std::vector<std::unique_ptr<CommandBesideBaseline>> sides;
   for (std::size_t index = 0; index < models.size(); ++index) {
-    AtStage("scaling/" + Shape(sizes[index]) + ", its first passes");
+    AtStage("scaling/" + sizes[index].Shape() + ", its first passes");
     sides.push_back(std::make_unique<CommandBesideBaseline>(world, *models[index], true));
     if (!sides.back()->HasCommand()) {
       error = "the factory entry made no command";
@@ -77,7 +72,7 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
     std::vector<double> baselineTimes(count);
     for (std::size_t turn = 0; turn < count; ++turn) {
       const std::size_t index = (turn + static_cast<std::size_t>(round)) % count;
-      AtStage("scaling/" + Shape(sizes[index]) + ", round " + std::to_string(round));
+      AtStage("scaling/" + sizes[index].Shape() + ", round " + std::to_string(round));
       const CommandBesideBaseline& pair = *sides[index];
       const Model& model = *models[index];
       const auto timeCommand = [&] {
@@ -105,19 +100,12 @@ std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>&
     }
   }
 
-  const std::vector<std::string> reports = standin::Violations::Take();
+  // The first model's check takes every report the host made.
   for (const Model* model : models) {
-    for (const standin::HighlightSet* highlight : {model->Highlight(), model->SecondHighlight()}) {
-      if (static_cast<long long>(highlight->Size()) != model->Entries()) {
-        error = "a highlight set does not hold each associate";
-      }
+    if (const std::string problem = NotificationProblem(*model); !problem.empty()) {
+      error = problem;
+      return {};
     }
-  }
-  if (!reports.empty()) {
-    error = "the host reported: " + reports.front();
-  }
-  if (!error.empty()) {
-    return {};
   }
   std::vector<ScalingResult> results;
   for (std::size_t index = 0; index < count; ++index) {

@@ -22,6 +22,7 @@
 #include "LeastSquares.h"
 #include "OwnCostFit.h"
 #include "OwnCostModel.h"
+#include "ProgramOptions.h"
 
 namespace {
 
@@ -60,18 +61,16 @@ struct Row {
 };
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "instruction_report: %s\n"
-               "usage: instruction_report --plugin-object FILE_NAME [--stopped WHY]\n"
-               "         [--verdicts FILE] [--scaling-data FILE] DUMP...\n"
-               "  the dumps of notification_instructions under callgrind; FILE_NAME is the\n"
-               "  plug-in's file name, whose own instructions are counted apart. --stopped\n"
-               "  says the run was stopped, and why: the sizes it did not reach then fail\n"
-               "  their targets instead of making the dumps unreadable. --verdicts writes\n"
-               "  each target and whether it was met, one a line; --scaling-data writes\n"
-               "  the instructions per insertion at each size of the scaling\n",
-               problem.c_str());
-  return 2;
+  return bench::RefuseArguments(
+      "instruction_report", problem,
+      "instruction_report --plugin-object FILE_NAME [--stopped WHY]\n"
+      "         [--verdicts FILE] [--scaling-data FILE] DUMP...\n"
+      "  the dumps of notification_instructions under callgrind; FILE_NAME is the\n"
+      "  plug-in's file name, whose own instructions are counted apart. --stopped\n"
+      "  says the run was stopped, and why: the sizes it did not reach then fail\n"
+      "  their targets instead of making the dumps unreadable. --verdicts writes\n"
+      "  each target and whether it was met, one a line; --scaling-data writes\n"
+      "  the instructions per insertion at each size of the scaling");
 }
 
 std::string Grouped(long long value) {
@@ -86,10 +85,6 @@ std::string Fixed(const char* format, double value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
   return text;
-}
-
-std::string Spaced(const bench::WorldSize& size) {
-  return std::to_string(size.selected) + " x " + std::to_string(size.associatesEach);
 }
 
 // Each target's verdict, printed as it is judged and kept for --verdicts.
@@ -143,12 +138,9 @@ bool Take(const std::string& path, const std::string& pluginObject,
   std::string side;
   std::string shape;
   int notifications = 0;
-  char times = '\0';
   bench::WorldSize size{0, 0};
   if (!(label >> side >> shape >> notifications) || notifications < 1 ||
-      (side != "command" && side != "baseline") ||
-      !(std::istringstream(shape) >> size.selected >> times >> size.associatesEach) ||
-      times != 'x' || size.selected < 1 || size.associatesEach < 1) {
+      (side != "command" && side != "baseline") || !bench::WorldSize::FromShape(shape, size)) {
     std::fprintf(stderr,
                  "instruction_report: %s: not a dump of notification_instructions: \"%s\"\n",
                  path.c_str(), dump.trigger.c_str());
@@ -181,7 +173,7 @@ void PrintCostTable(const std::vector<Row>& rows) {
     const double own = row.command.OwnPerNotification();
     const double model = bench::RecordedOwnCost.At(row.size);
     std::printf(
-        "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", Spaced(row.size).c_str(),
+        "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.size.SpacedShape().c_str(),
         Grouped(row.size.Entries()).c_str(),
         Fixed("%.4f", row.command.PerNotification() / row.baseline.PerNotification()).c_str(),
         Grouped(std::llround(row.command.PerNotification())).c_str(),
@@ -202,16 +194,16 @@ void JudgeCost(const std::vector<Row>& rows, Verdicts& verdicts) {
     const double ratio = row.command.PerNotification() / row.baseline.PerNotification();
     if (ratio > worstRatio) {
       worstRatio = ratio;
-      worstRatioAt = Spaced(row.size);
+      worstRatioAt = row.size.SpacedShape();
     }
     const double againstModel =
         row.command.OwnPerNotification() / bench::RecordedOwnCost.At(row.size);
     if (againstModel > worstModel) {
       worstModel = againstModel;
-      worstModelAt = Spaced(row.size);
+      worstModelAt = row.size.SpacedShape();
     }
     if (againstModel < 1.0 / bench::OwnCostTolerance) {
-      cheaper.push_back(Spaced(row.size));
+      cheaper.push_back(row.size.SpacedShape());
     }
   }
   if (rows.empty()) {
@@ -260,24 +252,25 @@ void JudgeFit(const std::vector<Row>& rows, Verdicts& verdicts) {
     return;
   }
   const bool nonNegative =
-      fit.perNotification >= 0.0 && fit.perSelected >= 0.0 && fit.perEntry >= 0.0;
+      fit.line.perNotification >= 0.0 && fit.line.perSelected >= 0.0 && fit.line.perEntry >= 0.0;
   const bool close = fit.largestRelativeMisfit <= FitMisfitLimit;
   verdicts.Judge(
       "the fit holds", nonNegative && close,
       "The plug-in's own code per notification, fitted over the " + std::to_string(rows.size()) +
-          " sizes: " + Fixed("%.0f", fit.perNotification) + " + " + Fixed("%.1f", fit.perSelected) +
-          " per selected element + " + Fixed("%.1f", fit.perEntry) +
-          " per inserted element, largest misfit " + Fixed("%.0f", fit.largestMisfit) +
-          " instructions (" + Fixed("%.2f", fit.largestRelativeMisfit * 100.0) +
-          "% of that size's count); every " + "term at least 0 and every misfit at most " + bound +
-          " of its size's count" + (nonNegative ? "" : " (a term below 0)") +
+          " sizes: " + Fixed("%.0f", fit.line.perNotification) + " + " +
+          Fixed("%.1f", fit.line.perSelected) + " per selected element + " +
+          Fixed("%.1f", fit.line.perEntry) + " per inserted element, largest misfit " +
+          Fixed("%.0f", fit.largestMisfit) + " instructions (" +
+          Fixed("%.2f", fit.largestRelativeMisfit * 100.0) + "% of that size's count); every " +
+          "term at least 0 and every misfit at most " + bound + " of its size's count" +
+          (nonNegative ? "" : " (a term below 0)") +
           (close ? "" : " (a misfit above " + bound + ")"));
   // A per-entry figure from a fit that does not hold is no measurement.
-  const bool perEntryMet = nonNegative && close && fit.perEntry <= OwnPerElementTarget;
+  const bool perEntryMet = nonNegative && close && fit.line.perEntry <= OwnPerElementTarget;
   verdicts.Judge("own per inserted element at most " + Fixed("%.0f", OwnPerElementTarget),
                  perEntryMet,
                  "The plug-in's own code at most " + Fixed("%.0f", OwnPerElementTarget) +
-                     " instructions per inserted element (" + Fixed("%.1f", fit.perEntry) +
+                     " instructions per inserted element (" + Fixed("%.1f", fit.line.perEntry) +
                      (nonNegative && close ? ")" : ", from a fit that does not hold)"));
 }
 
@@ -300,7 +293,7 @@ bool JudgeGrowth(const std::vector<Row>& rows, const std::string& dataPath, Verd
     const Row* row = Find(rows, size);
     if (row == nullptr) {
       std::printf("| %s | %s | not counted | | | |\n", Grouped(size.Entries()).c_str(),
-                  Spaced(size).c_str());
+                  size.SpacedShape().c_str());
       continue;
     }
     const double command = perInsertion(*row, row->command.PerNotification());
@@ -311,7 +304,7 @@ bool JudgeGrowth(const std::vector<Row>& rows, const std::string& dataPath, Verd
             ? "-"
             : Fixed("%.3f", own / perInsertion(*first, first->command.OwnPerNotification()));
     std::printf("| %s | %s | %.1f | %.1f | %.2f | %s |\n", Grouped(size.Entries()).c_str(),
-                Spaced(size).c_str(), command, baseline, own, growth.c_str());
+                size.SpacedShape().c_str(), command, baseline, own, growth.c_str());
     data << size.Entries() << ' ' << command << ' ' << baseline << ' ' << own << '\n';
   }
   std::printf("\n");
@@ -371,24 +364,20 @@ int main(int argc, char** argv) {
   std::string stopped;
   std::string verdictsPath;
   std::string dataPath;
+  std::string error;
+  if (!bench::TakeOption(argc, argv, "--plugin-object", pluginObject, error) ||
+      !bench::TakeOption(argc, argv, "--stopped", stopped, error) ||
+      !bench::TakeOption(argc, argv, "--verdicts", verdictsPath, error) ||
+      !bench::TakeOption(argc, argv, "--scaling-data", dataPath, error)) {
+    return Usage(error);
+  }
   std::vector<std::string> dumps;
   for (int index = 1; index < argc; ++index) {
     const std::string argument = argv[index];
-    std::string* value = argument == "--plugin-object"  ? &pluginObject
-                         : argument == "--stopped"      ? &stopped
-                         : argument == "--verdicts"     ? &verdictsPath
-                         : argument == "--scaling-data" ? &dataPath
-                                                        : nullptr;
-    if (value != nullptr) {
-      if (index + 1 == argc || std::string(argv[index + 1]).empty()) {
-        return Usage(argument + " wants a value");
-      }
-      *value = argv[++index];
-    } else if (argument.rfind("--", 0) == 0) {
+    if (argument.rfind("--", 0) == 0) {
       return Usage("unexpected option \"" + argument + "\"");
-    } else {
-      dumps.push_back(argument);
     }
+    dumps.push_back(argument);
   }
   // A run stopped before its first size left no dump to read.
   if (pluginObject.empty() || (dumps.empty() && stopped.empty())) {
@@ -423,7 +412,7 @@ int main(int argc, char** argv) {
   std::string missing;
   for (const bench::WorldSize& size : bench::CountedSizes()) {
     if (Find(rows, size) == nullptr) {
-      missing += (missing.empty() ? "" : ", ") + Spaced(size);
+      missing += (missing.empty() ? "" : ", ") + size.SpacedShape();
     }
   }
   for (const int subscribers : bench::GrowthSizes()) {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "BenchmarkSizes.h"
-#include "ChosenPlugin.h"
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "HostServiceGrowth.h"
@@ -27,7 +26,6 @@
 #include "SameHostCalls.h"
 #include "SummaryReporter.h"
 #include "TimeLimit.h"
-#include "standin/Violations.h"
 
 namespace {
 
@@ -45,16 +43,10 @@ const double DefaultSeconds = 900.0;
 // The last pass must have left each associate highlighted once, and the host
 // must have caught nothing wrong, or the time is of something else.
 bool Concluded(benchmark::State& state, const Model& model) {
-  const std::vector<std::string> reports = standin::Violations::Take();
-  if (!reports.empty()) {
-    state.SkipWithError(("the host reported: " + reports.front()).c_str());
+  const std::string problem = bench::NotificationProblem(model);
+  if (!problem.empty()) {
+    state.SkipWithError(problem.c_str());
     return false;
-  }
-  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
-    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
-      state.SkipWithError("a highlight set does not hold each associate");
-      return false;
-    }
   }
   return true;
 }
@@ -119,15 +111,14 @@ bool WriteScalingData(const std::string& path, const std::vector<bench::ScalingR
 int main(int argc, char** argv) {
   std::string pluginPath;
   std::string scalingData;
-  double seconds = DefaultSeconds;
   std::string error;
-  if (!bench::TakePluginOption(argc, argv, pluginPath, error) ||
+  std::unique_ptr<bench::TimeLimit> limit;
+  if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
       !bench::TakeOption(argc, argv, "--scaling-data", scalingData, error) ||
-      !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error)) {
+      !bench::TakeTimeLimit(argc, argv, "notification_bench", DefaultSeconds, limit, error)) {
     std::fprintf(stderr, "notification_bench: %s\n", error.c_str());
     return 2;
   }
-  const bench::TimeLimit limit("notification_bench", seconds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;

@@ -13,14 +13,15 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchmarkSizes.h"
-#include "ChosenPlugin.h"
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
 #include "PluginSide.h"
+#include "ProgramOptions.h"
 #include "TimeLimit.h"
 #include "standin/Violations.h"
 
@@ -60,26 +61,8 @@ void CountOneSide(const bench::CommandBesideBaseline& sides, bool command, int n
   }
 }
 
-std::string Shape(const bench::WorldSize& size) {
-  return std::to_string(size.selected) + "x" + std::to_string(size.associatesEach);
-}
-
 std::string Label(const char* side, const bench::WorldSize& size, int notifications) {
-  return std::string(side) + " " + Shape(size) + " " + std::to_string(notifications);
-}
-
-// The host must have caught nothing, and both sets hold every associate.
-std::string Checked(const bench::Model& model) {
-  const std::vector<std::string> reports = standin::Violations::Take();
-  if (!reports.empty()) {
-    return "the host reported: " + reports.front();
-  }
-  for (const standin::HighlightSet* highlight : {model.Highlight(), model.SecondHighlight()}) {
-    if (static_cast<long long>(highlight->Size()) != model.Entries()) {
-      return "a highlight set does not hold each associate";
-    }
-  }
-  return std::string();
+  return std::string(side) + " " + size.Shape() + " " + std::to_string(notifications);
 }
 
 }  // namespace
@@ -87,21 +70,19 @@ std::string Checked(const bench::Model& model) {
 int main(int argc, char** argv) {
   std::string pluginPath;
   std::string error;
-  double seconds = DefaultSeconds;
+  std::unique_ptr<bench::TimeLimit> limit;
   double secondsPerSize = DefaultSecondsPerSize;
-  if (!bench::TakePluginOption(argc, argv, pluginPath, error) ||
-      !bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) ||
+  if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
+      !bench::TakeTimeLimit(argc, argv, "notification_instructions", DefaultSeconds, limit,
+                            error) ||
       !bench::TakeSecondsOption(argc, argv, "--size-time-limit", secondsPerSize, error) ||
       argc > 1) {
-    std::fprintf(stderr,
-                 "notification_instructions: %s\nusage: notification_instructions "
-                 "[--plugin PATH] [--time-limit SECONDS] [--size-time-limit SECONDS], under "
-                 "valgrind --tool=callgrind\n",
-                 error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
-                               : error.c_str());
-    return 2;
+    return bench::RefuseArguments("notification_instructions",
+                                  bench::LeftOverProblem(error, argc, argv),
+                                  "notification_instructions [--plugin PATH] "
+                                  "[--time-limit SECONDS] [--size-time-limit SECONDS], "
+                                  "under valgrind --tool=callgrind");
   }
-  const bench::TimeLimit limit("notification_instructions", seconds);
   if (RUNNING_ON_VALGRIND == 0) {
     std::fprintf(stderr,
                  "notification_instructions: counts only under valgrind --tool=callgrind "
@@ -113,7 +94,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const bench::WorldSize& size : bench::CountedSizes()) {
-    bench::AtStage("the notifications at " + Shape(size), secondsPerSize);
+    bench::AtStage("the notifications at " + size.Shape(), secondsPerSize);
     bench::EditorWorld world;
     bench::Model& model = world.AddModel(size.selected, size.associatesEach);
     const int notifications =
@@ -130,7 +111,8 @@ int main(int argc, char** argv) {
       sides.NotifyBaseline();
       for (const bool command : {true, false}) {
         CountOneSide(sides, command, notifications);
-        if (const std::string problem = Checked(model); !problem.empty()) {
+        // The host must have caught nothing, and both sets hold every associate.
+        if (const std::string problem = bench::NotificationProblem(model); !problem.empty()) {
           std::fprintf(stderr, "notification_instructions: %s\n", problem.c_str());
           return 2;
         }

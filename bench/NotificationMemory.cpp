@@ -4,12 +4,14 @@
 // list's storage doubles, so 10^6 entries, just under 2^20, is its best case
 // and 2^20 + 1 its worst.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EditorWorld.h"
 #include "HeapCounter.h"
 #include "ProcessMemory.h"
+#include "ProgramOptions.h"
 #include "TimeLimit.h"
 #include "standin/ListStorage.h"
 #include "standin/Violations.h"
@@ -126,16 +128,13 @@ void PrintTable(const WorldMemory& memory, bool canResetPeak) {
 const double DefaultSeconds = 300.0;
 
 int main(int argc, char** argv) {
-  double seconds = DefaultSeconds;
   std::string error;
-  if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
-    std::fprintf(stderr,
-                 "notification_memory: %s\nusage: notification_memory [--time-limit SECONDS]\n",
-                 error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
-                               : error.c_str());
-    return 2;
+  std::unique_ptr<bench::TimeLimit> limit;
+  if (!bench::TakeTimeLimit(argc, argv, "notification_memory", DefaultSeconds, limit, error) ||
+      argc > 1) {
+    return bench::RefuseArguments("notification_memory", bench::LeftOverProblem(error, argc, argv),
+                                  "notification_memory [--time-limit SECONDS]");
   }
-  const bench::TimeLimit limit("notification_memory", seconds);
   const auto plugin = bench::LoadPlugin("notification_memory");
   if (!plugin) {
     return 2;
@@ -144,8 +143,7 @@ int main(int argc, char** argv) {
   // 10 000 x 100 = 10^6; 17 x 61 681 = 2^20 + 1.
   const std::vector<bench::WorldSize> sizes = {{10000, 100}, {17, 61681}};
   for (std::size_t index = 0; index < sizes.size(); ++index) {
-    bench::AtStage("a notification at " + std::to_string(sizes[index].selected) + "x" +
-                   std::to_string(sizes[index].associatesEach));
+    bench::AtStage("a notification at " + sizes[index].Shape());
     const WorldMemory memory =
         MeasureWorld(sizes[index].selected, sizes[index].associatesEach, canResetPeak, error);
     if (!error.empty()) {

@@ -60,13 +60,9 @@ OwnCostFit FitOwnCost(const std::vector<OwnCostPoint>& points) {
     solved[column] = Determinant(replaced) / determinant / scale[column];
   }
   fit.fitted = true;
-  fit.perNotification = solved[0];
-  fit.perSelected = solved[1];
-  fit.perEntry = solved[2];
+  fit.line = {solved[0], solved[1], solved[2]};
   for (const OwnCostPoint& point : points) {
-    const double misfit = std::fabs(point.instructions -
-                                    (fit.perNotification + fit.perSelected * point.size.selected +
-                                     fit.perEntry * static_cast<double>(point.size.Entries())));
+    const double misfit = std::fabs(point.instructions - fit.line.At(point.size));
     fit.largestMisfit = std::max(fit.largestMisfit, misfit);
     if (point.instructions > 0.0) {
       fit.largestRelativeMisfit = std::max(fit.largestRelativeMisfit, misfit / point.instructions);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "OwnCostModel.h"
 #include "WorldSize.h"
 
 namespace bench {
@@ -16,9 +17,7 @@ struct OwnCostPoint {
 
 struct OwnCostFit {
   bool fitted = false;  // false with fewer than three sizes that tell the terms apart
-  double perNotification = 0.0;
-  double perSelected = 0.0;
-  double perEntry = 0.0;
+  OwnCostModel line{0.0, 0.0, 0.0};
   double largestMisfit = 0.0;          // in instructions
   double largestRelativeMisfit = 0.0;  // against that size's count
 };

@@ -1,7 +1,8 @@
-// The plug-in's own instructions per notification, as recorded: a cost per
-// notification, one per selected element and one per inserted element. At
-// every counted size the plug-in's own code must stay within Tolerance of it,
-// so that a few instructions more anywhere, in a loop or once, show.
+// The plug-in's own instructions per notification as a line: a cost per
+// notification, one per selected element and one per inserted element (the
+// fit's, OwnCostFit.h, or the one recorded here). At every counted size the
+// plug-in's own code must stay within Tolerance of the recorded one, so that a
+// few instructions more anywhere, in a loop or once, show.
 #pragma once
 
 #include "WorldSize.h"

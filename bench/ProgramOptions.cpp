@@ -1,5 +1,7 @@
 #include "ProgramOptions.h"
 
+#include <cstdio>
+
 namespace bench {
 
 bool TakeOption(int& argc, char** argv, const std::string& name, std::string& value,
@@ -27,6 +29,19 @@ bool TakeOption(int& argc, char** argv, const std::string& name, std::string& va
   argc = kept;
   argv[argc] = nullptr;
   return true;
+}
+
+std::string LeftOverProblem(const std::string& error, int argc, char** argv) {
+  if (!error.empty() || argc < 2) {
+    return error;
+  }
+  return "unexpected argument \"" + std::string(argv[1]) + "\"";
+}
+
+int RefuseArguments(const std::string& program, const std::string& problem,
+                    const std::string& usage) {
+  std::fprintf(stderr, "%s: %s\nusage: %s\n", program.c_str(), problem.c_str(), usage.c_str());
+  return 2;
 }
 
 }  // namespace bench

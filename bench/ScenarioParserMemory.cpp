@@ -2,10 +2,12 @@
 // element, for the shapes of file that cost most: many model lines, long
 // selection lines, many steps, and a long line that fails at its end.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HeapCounter.h"
+#include "ProgramOptions.h"
 #include "TimeLimit.h"
 #include "harness/ScenarioLimits.h"
 #include "harness/ScenarioParser.h"
@@ -92,17 +94,14 @@ bool Report(const Input& input) {
 const double DefaultSeconds = 120.0;
 
 int main(int argc, char** argv) {
-  double seconds = DefaultSeconds;
   std::string error;
-  if (!bench::TakeSecondsOption(argc, argv, "--time-limit", seconds, error) || argc > 1) {
-    std::fprintf(
-        stderr,
-        "scenario_parser_memory: %s\nusage: scenario_parser_memory [--time-limit SECONDS]\n",
-        error.empty() ? ("unexpected argument \"" + std::string(argv[1]) + "\"").c_str()
-                      : error.c_str());
-    return 2;
+  std::unique_ptr<bench::TimeLimit> limit;
+  if (!bench::TakeTimeLimit(argc, argv, "scenario_parser_memory", DefaultSeconds, limit, error) ||
+      argc > 1) {
+    return bench::RefuseArguments("scenario_parser_memory",
+                                  bench::LeftOverProblem(error, argc, argv),
+                                  "scenario_parser_memory [--time-limit SECONDS]");
   }
-  const bench::TimeLimit limit("scenario_parser_memory", seconds);
   std::printf(
       "| input | size | elements | steps | parser's peak heap | per input byte |"
       " per element |\n|---|---:|---:|---:|---:|---:|---:|\n");

@@ -61,10 +61,6 @@ std::string Count(long long value) {
   return digits;
 }
 
-std::string Shape(const WorldSize& size) {
-  return std::to_string(size.selected) + " x " + std::to_string(size.associatesEach);
-}
-
 // Least squares over the points (log n, log time of n operations).
 double FittedExponent(const std::vector<int>& sizes, const std::vector<double>& perOperation) {
   std::vector<double> logN;
@@ -79,8 +75,7 @@ double FittedExponent(const std::vector<int>& sizes, const std::vector<double>& 
 }  // namespace
 
 std::string BenchmarkName(const char* family, const WorldSize& size) {
-  return std::string(family) + "/" + std::to_string(size.selected) + "x" +
-         std::to_string(size.associatesEach);
+  return std::string(family) + "/" + size.Shape();
 }
 
 SummaryReporter::SummaryReporter(std::vector<WorldSize> costSizes,
@@ -137,9 +132,9 @@ void SummaryReporter::PrintCostTable(std::ostream& out) {
     const double command = result->counters.at("command") * 1e9;
     const double baseline = result->counters.at("baseline") * 1e9;
     met = met && ratio <= RatioTarget;
-    rows << "| " << Shape(size) << " | " << Count(size.Entries()) << " | " << Format("%.3f", ratio)
-         << " | " << Duration(command) << " | " << Duration(baseline) << " | "
-         << Duration(command / static_cast<double>(size.Entries())) << " |\n";
+    rows << "| " << size.SpacedShape() << " | " << Count(size.Entries()) << " | "
+         << Format("%.3f", ratio) << " | " << Duration(command) << " | " << Duration(baseline)
+         << " | " << Duration(command / static_cast<double>(size.Entries())) << " |\n";
   }
   if (any) {
     out << "\n| selected x associates | entries | command / baseline | command per notification "
@@ -160,7 +155,7 @@ void SummaryReporter::PrintScalingTable(std::ostream& out) {
   double worst = 0.0;
   for (const ScalingResult& result : scaling_) {
     worst = std::max(worst, result.command.medianGrowth);
-    rows << "| " << Count(result.size.Entries()) << " | " << Shape(result.size) << " | "
+    rows << "| " << Count(result.size.Entries()) << " | " << result.size.SpacedShape() << " | "
          << Duration(result.command.medianNanosecondsPerInsertion) << " | "
          << Duration(result.baseline.medianNanosecondsPerInsertion) << " | "
          << Format("%.3f", result.command.medianNanosecondsPerInsertion /

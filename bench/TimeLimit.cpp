@@ -60,16 +60,14 @@ void Arm(double stageSeconds) {
   sigaddset(&alarm, SIGALRM);
   sigprocmask(SIG_BLOCK, &alarm, &before);
   const double left =
-      watch.seconds > 0.0
-          ? std::max(0.001, std::chrono::duration<double>(watch.deadline - Clock::now()).count())
-          : 0.0;
+      std::max(0.001, std::chrono::duration<double>(watch.deadline - Clock::now()).count());
   std::string text;
   double wait = 0.0;
-  if (stageSeconds > 0.0 && (left == 0.0 || stageSeconds < left)) {
+  if (stageSeconds > 0.0 && stageSeconds < left) {
     text = watch.program + ": " + CurrentStage + " took longer than its limit of " +
            Seconds(stageSeconds) + ": stopped\n";
     wait = stageSeconds;
-  } else if (left > 0.0) {
+  } else {
     text = watch.program + ": the time limit of " + Seconds(watch.seconds) + " passed at " +
            CurrentStage + ": stopped\n";
     wait = left;
@@ -80,7 +78,8 @@ void Arm(double stageSeconds) {
   const auto whole = static_cast<long>(wait);
   timer.it_value.tv_sec = whole;
   timer.it_value.tv_usec = static_cast<long>((wait - static_cast<double>(whole)) * 1e6);
-  if (wait > 0.0 && timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) {
+  // A stage's limit below a microsecond still fires: a timer of 0 is none.
+  if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) {
     timer.it_value.tv_usec = 1;
   }
   setitimer(ITIMER_REAL, &timer, nullptr);
@@ -134,6 +133,16 @@ bool TakeSecondsOption(int& argc, char** argv, const std::string& name, double& 
     return false;
   }
   seconds = parsed;
+  return true;
+}
+
+bool TakeTimeLimit(int& argc, char** argv, const std::string& program, double defaultSeconds,
+                   std::unique_ptr<TimeLimit>& limit, std::string& error) {
+  double seconds = defaultSeconds;
+  if (!TakeSecondsOption(argc, argv, "--time-limit", seconds, error)) {
+    return false;
+  }
+  limit = std::make_unique<TimeLimit>(program, seconds);
   return true;
 }
 

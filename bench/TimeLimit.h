@@ -4,6 +4,7 @@
 // once with exit status 3. A stage may also have a limit of its own.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace bench {
@@ -13,7 +14,7 @@ inline constexpr int StoppedAtTimeLimit = 3;
 
 class TimeLimit {
  public:
-  // Counts from now; `seconds` of 0 sets no limit for the whole run, only the stages' own.
+  // Counts from now the whole run's `seconds`, above 0.
   TimeLimit(std::string program, double seconds);
   TimeLimit(const TimeLimit&) = delete;
   TimeLimit& operator=(const TimeLimit&) = delete;
@@ -31,5 +32,12 @@ void AtStage(const std::string& stage, double seconds = 0.0);
 // seconds above 0.
 bool TakeSecondsOption(int& argc, char** argv, const std::string& name, double& seconds,
                        std::string& error);
+
+// Takes "--time-limit SECONDS" out of the arguments, as TakeSecondsOption
+// does, and starts `program`'s time limit of that many seconds, or of
+// `defaultSeconds` without the option, in `limit`; false with the reason in
+// `error` when the value is not a number of seconds above 0.
+bool TakeTimeLimit(int& argc, char** argv, const std::string& program, double defaultSeconds,
+                   std::unique_ptr<TimeLimit>& limit, std::string& error);
 
 }  // namespace bench

@@ -95,6 +95,14 @@ share() {
   local left=$((deadline - SECONDS))
   if [ "$1" -lt "$left" ]; then echo "$1"; else echo "$((left > 1 ? left : 1))"; fi
 }
+# run_limited SHARE WHAT COMMAND...: runs a program of bench/, COMMAND, within
+# its share of the run (limited), and passes it that limit as --time-limit.
+run_limited() {
+  local limit what=$2
+  limit=$(share "$1")
+  shift 2
+  limited "$limit" "$what" "$@" --time-limit "$limit"
+}
 
 # The preset sets every option the figures depend on, whatever the folder held before.
 build_status=0
@@ -141,9 +149,8 @@ report="$build/notification_bench.txt"
 time_data="$build/scaling-time.dat"
 rm -f "$time_data"
 bench_status=0
-bench_limit=$(share 900)
-limited "$bench_limit" notification_bench "${pinned[@]}" "$build/bin/notification_bench" \
-  --plugin "$build/bin/$measured" --time-limit "$bench_limit" --scaling-data "$time_data" \
+run_limited 900 notification_bench "${pinned[@]}" "$build/bin/notification_bench" \
+  --plugin "$build/bin/$measured" --scaling-data "$time_data" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
   "${benchmark_arguments[@]}" >"$report" 2>&1 || bench_status=$?
 echo
@@ -159,25 +166,24 @@ else
   sed -n '/^| selected x associates\|^| entries\|^| host service/,$p' "$report"
 fi
 
+# memory_table SHARE NAME COMMAND...: a program of bench/ that prints its own
+# table; a target it misses, or its time limit passing, fails the run.
+memory_table() {
+  local name=$2 code=0
+  run_limited "$1" "$name" "${@:3}" || code=$?
+  [ "$code" -le 1 ] || [ "$code" = 3 ] || exit "$code"
+  [ "$code" = 0 ] || note "($name: a target NOT met, or stopped at its time limit.)"
+}
+
 echo
 echo "## Memory of a notification that highlights 10^6 and 2^20 + 1 elements"
 echo
-memory_limit=$(share 300)
-memory_status=0
-limited "$memory_limit" notification_memory "${pinned[@]}" "$build/bin/notification_memory" \
-  --time-limit "$memory_limit" || memory_status=$?
-[ "$memory_status" -le 1 ] || [ "$memory_status" = 3 ] || exit "$memory_status"
-[ "$memory_status" = 0 ] || note "(notification_memory: a target NOT met, or stopped at its time limit.)"
+memory_table 300 notification_memory "${pinned[@]}" "$build/bin/notification_memory"
 
 echo
 echo "## The scenario parser's peak heap, per input byte and per element"
 echo
-parser_limit=$(share 120)
-parser_status=0
-limited "$parser_limit" scenario_parser_memory "$build/bin/scenario_parser_memory" \
-  --time-limit "$parser_limit" || parser_status=$?
-[ "$parser_status" -le 1 ] || [ "$parser_status" = 3 ] || exit "$parser_status"
-[ "$parser_status" = 0 ] || note "(scenario_parser_memory: a target NOT met, or stopped at its time limit.)"
+memory_table 120 scenario_parser_memory "$build/bin/scenario_parser_memory"
 
 echo
 echo "## qelhost on a generated model of 100 000 elements"
@@ -238,9 +244,12 @@ for commands in 1000 10000 100000; do
   repeats=$((commands == 100000 ? 3 : 9))
   total=$(seconds_of_run "$build/commands-$commands.scenario" "$repeats" "$commands") ||
     { commands_status=$?; break; }
-  awk -v k="$commands" -v t="$total" -v s="$startup" 'BEGIN {
-    w = t - s; printf "| %d | %d | %.3f s | %.2f µs |\n", k, 2 * k, w, w / (2 * k) * 1e6 }'
-  fit_points+="$commands $(awk -v t="$total" -v s="$startup" 'BEGIN {print t - s}')"$'\n'
+  # The table's row, then the time less start-up as the fit reads it.
+  { IFS= read -r row && read -r less_startup; } < <(
+    awk -v k="$commands" -v t="$total" -v s="$startup" 'BEGIN {
+      w = t - s; printf "| %d | %d | %.3f s | %.2f µs |\n", k, 2 * k, w, w / (2 * k) * 1e6; print w }')
+  echo "$row"
+  fit_points+="$commands $less_startup"$'\n'
 done
 [ "$commands_status" = 0 ] || [ "$commands_status" = 3 ] || exit 2
 # The slope of log time against log K: 1 when each step costs the same, 2 when it grows with K.
@@ -264,15 +273,13 @@ start_count() {
   folder=$(counted_dir "$1")
   rm -rf "$folder"
   mkdir -p "$folder"
-  local limit
-  limit=$(share 900)
   (
     code=0
-    limited "$limit" "notification_instructions --plugin $file" \
+    run_limited 900 "notification_instructions --plugin $file" \
       valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
       --callgrind-out-file="$folder/notifications" --log-file="$folder/valgrind.log" \
       "$build/bin/notification_instructions" --plugin "$build/bin/$file" \
-      --time-limit "$limit" --size-time-limit "$size_limit" >/dev/null 2>"$folder/stderr" || code=$?
+      --size-time-limit "$size_limit" >/dev/null 2>"$folder/stderr" || code=$?
     echo "$code" >"$folder/status"
   ) &
   counts+=($!)
@@ -299,13 +306,16 @@ why_stopped() {
 }
 # Prints the report on the plug-in's counts; status 0 when every target is
 # met, 1 when one is not or the count was stopped, 2 when it could not be read.
+# Leaves in count_stopped what stopped the count, empty when nothing did.
 report_count() {
   local file=$1 folder code dump
   folder=$(counted_dir "$1")
   code=$(cat "$folder/status")
+  count_stopped=""
   local stopped=()
   if [ "$code" = 3 ]; then
-    stopped=(--stopped "$(why_stopped "$file")")
+    count_stopped=$(why_stopped "$file")
+    stopped=(--stopped "$count_stopped")
   elif [ "$code" != 0 ]; then
     cat "$folder/stderr" "$folder/valgrind.log" >&2
     return 2
@@ -322,7 +332,7 @@ report_count() {
 echo
 echo "## The same notifications in instructions (callgrind), $measured; event delivery alone"
 echo
-variant_files=()
+variants_counted=0
 if ! command -v valgrind >/dev/null; then
   note "valgrind is not installed (Debian's valgrind): the instruction targets are NOT checked."
 else
@@ -332,7 +342,7 @@ else
   start_count "$measured" 300
   if [ "$slowed" = 0 ]; then
     while IFS=$'\t' read -r file _; do
-      variant_files+=("$file")
+      variants_counted=$((variants_counted + 1))
       wait_for_a_core
       start_count "$file" 90
     done <"$variants"
@@ -345,7 +355,7 @@ else
 fi
 
 # The proof that the targets can fail: every variant must miss at least one.
-if [ ${#variant_files[@]} -gt 0 ]; then
+if [ "$variants_counted" -gt 0 ]; then
   echo
   echo "## The proof that the targets catch a slower command: each variant, counted the same way"
   echo
@@ -359,17 +369,16 @@ if [ ${#variant_files[@]} -gt 0 ]; then
     missed=$(awk -F'\t' '$2 == "NOT met" {printf "%s%s", sep, $1; sep = "; "}' \
       "$(counted_dir "$file")/verdicts")
     measured_in_full=1
-    if [ "$(cat "$(counted_dir "$file")/status")" = 3 ]; then
-      why=$(why_stopped "$file")
-      missed+=" (stopped: $why)"
+    if [ -n "$count_stopped" ]; then
+      missed+=" (stopped: $count_stopped)"
       # Stopped at a size by its own limit, the variant ran away there; stopped
       # by the run's deadline, it was not measured and proves nothing.
-      [[ "$why" == *"took longer than its limit"* ]] || measured_in_full=0
+      [[ "$count_stopped" == *"took longer than its limit"* ]] || measured_in_full=0
     fi
     if [ "$variant_status" = 1 ] && [ -n "$missed" ] && [ "$measured_in_full" = 1 ]; then
       echo "| ${file%.so} | $what | $missed | caught |"
     elif [ "$measured_in_full" = 0 ]; then
-      echo "| ${file%.so} | $what | not measured: $why | NOT caught |"
+      echo "| ${file%.so} | $what | not measured: $count_stopped | NOT caught |"
       uncaught+=("${file%.so}")
     else
       echo "| ${file%.so} | $what | none | NOT caught |"
