@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditorWorld.h"
@@ -72,6 +73,7 @@ struct WorldMemory {
 WorldMemory MeasureWorld(int selected, int associatesEach, bool canResetPeak, std::string& error) {
   WorldMemory memory;
   bool highlightedAll = false;
+  std::vector<std::string> reports;
   {
     bench::EditorWorld world;
     const bench::Model& model = world.AddModel(selected, associatesEach);
@@ -88,8 +90,12 @@ WorldMemory MeasureWorld(int selected, int associatesEach, bool canResetPeak, st
     memory.listCapacityBytes = standin::ListStorage::BytesHeld() - listBefore;
     highlightedAll = static_cast<long long>(model.Highlight()->Size()) == memory.entries;
     bench::EditorWorld::EndCommand(command);
+    // Before the world goes: its end resets the host, reports and all.
+    reports = standin::Violations::Take();
   }
-  const std::vector<std::string> reports = standin::Violations::Take();
+  for (std::string& report : standin::Violations::Take()) {
+    reports.push_back(std::move(report));
+  }
   if (!reports.empty()) {
     error = "the host reported: " + reports.front();
   } else if (!highlightedAll) {
