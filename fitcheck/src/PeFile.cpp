@@ -46,14 +46,8 @@ const ImportForm ImportForms[] = {
 
 struct Section {
   std::uint32_t virtualAddress;
-  std::uint32_t virtualSize;
   std::uint32_t rawSize;
   std::uint32_t rawOffset;
-};
-
-struct Directory {
-  std::uint32_t address = 0;
-  std::uint32_t size = 0;
 };
 
 class Reader {
@@ -108,7 +102,7 @@ class Image {
   std::uint64_t imageBase_ = 0;
   std::uint32_t headersSize_ = 0;
   std::vector<Section> sections_;
-  Directory directories_[16];
+  std::uint32_t directoryAddresses_[16] = {};  // 0 where the image has none
 };
 
 std::optional<std::size_t> Image::Offset(std::uint64_t rva, std::size_t length) const {
@@ -187,7 +181,7 @@ bool Image::ReadHeaders(PeFile& file) {
     if (at + 8 > optionalSize) {
       return Fail("damaged PE file: its data directories run past the optional header");
     }
-    directories_[index] = {reader_.U32(optional + at), reader_.U32(optional + at + 4)};
+    directoryAddresses_[index] = reader_.U32(optional + at);
   }
   const std::size_t table = optional + optionalSize;
   if (!reader_.Has(table, static_cast<std::size_t>(sectionCount) * 40)) {
@@ -195,18 +189,17 @@ bool Image::ReadHeaders(PeFile& file) {
   }
   for (std::uint16_t index = 0; index < sectionCount; ++index) {
     const std::size_t at = table + 40 * static_cast<std::size_t>(index);
-    sections_.push_back(
-        {reader_.U32(at + 12), reader_.U32(at + 8), reader_.U32(at + 16), reader_.U32(at + 20)});
+    sections_.push_back({reader_.U32(at + 12), reader_.U32(at + 16), reader_.U32(at + 20)});
   }
   return true;
 }
 
 bool Image::ReadExports(PeFile& file) {
-  const Directory directory = directories_[ExportDirectory];
-  if (directory.address == 0) {
+  const std::uint32_t directory = directoryAddresses_[ExportDirectory];
+  if (directory == 0) {
     return true;
   }
-  const std::optional<std::size_t> at = Offset(directory.address, 40);
+  const std::optional<std::size_t> at = Offset(directory, 40);
   if (!at) {
     return Fail("damaged PE file: its export directory lies outside the file");
   }
@@ -243,13 +236,11 @@ bool Image::ReadExports(PeFile& file) {
     if (address == 0) {
       continue;
     }
-    const bool forwarded =
-        address >= directory.address && address - directory.address < directory.size;
     if (namesOf[slot].empty()) {
-      file.exports.push_back({"", base + slot, forwarded});
+      file.exports.push_back({"", base + slot});
     }
     for (const std::string& name : namesOf[slot]) {
-      file.exports.push_back({name, base + slot, forwarded});
+      file.exports.push_back({name, base + slot});
     }
   }
   return true;
@@ -285,8 +276,8 @@ bool Image::ReadThunks(std::uint64_t rva, PeDependency& dependency, const std::s
 }
 
 bool Image::ReadImports(PeFile& file, const ImportForm& form) {
-  const Directory directory = directories_[form.directory];
-  if (directory.address == 0) {
+  const std::uint32_t directory = directoryAddresses_[form.directory];
+  if (directory == 0) {
     return true;
   }
   const std::string directoryName = form.directoryName;
@@ -295,7 +286,7 @@ bool Image::ReadImports(PeFile& file, const ImportForm& form) {
       return Fail("damaged PE file: its " + directoryName + " does not end");
     }
     const std::optional<std::size_t> at =
-        Offset(directory.address + std::uint64_t{form.entrySize} * index, form.entrySize);
+        Offset(directory + std::uint64_t{form.entrySize} * index, form.entrySize);
     if (!at) {
       return Fail("damaged PE file: its " + directoryName + " lies outside the file");
     }

@@ -39,7 +39,6 @@ TEST(PeFile, ReadsThePluginsMachineExportsAndImports) {
   std::vector<std::string> exports;
   for (const auto& exported : file.exports) {
     exports.push_back(exported.name);
-    EXPECT_FALSE(exported.forwarded) << exported.name;
   }
   EXPECT_EQ(exports, (std::vector<std::string>{"ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight",
                                                "fctCreateQELPrtTRCrossHighlightCmd"}));
