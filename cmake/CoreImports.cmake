@@ -14,12 +14,6 @@ endforeach()
 set(qel_core_exports ${PROJECT_BINARY_DIR}/lib/host/QELHostCore.def)
 file(CONFIGURE OUTPUT ${qel_core_exports} CONTENT "${qel_core_def}")
 
-set(qel_core_import_library ${PROJECT_BINARY_DIR}/lib/host/QELHostCore.lib)
-add_custom_command(OUTPUT ${qel_core_import_library}
-  COMMAND ${QEL_DLLTOOL} -m i386:x86-64 -d ${qel_core_exports} -l ${qel_core_import_library}
-  DEPENDS ${qel_core_exports}
-  COMMENT "Import library of the stand-in's C interface")
-add_custom_target(QELHostCoreImportLibrary DEPENDS ${qel_core_import_library})
-add_library(QELHostCoreImports INTERFACE)
-target_link_libraries(QELHostCoreImports INTERFACE ${qel_core_import_library})
-add_dependencies(QELHostCoreImports QELHostCoreImportLibrary)
+qel_import_library(QELHostCoreImports ${qel_core_exports}
+                   ${PROJECT_BINARY_DIR}/lib/host/QELHostCore.lib
+                   "Import library of the stand-in's C interface")

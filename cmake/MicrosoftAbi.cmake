@@ -29,6 +29,7 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   # The standard headers host/ and the fixtures include, from the compiler's own C headers.
   include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/framework/freestanding)
   add_subdirectory(msvcentry)
+  include(cmake/ImportLibrary.cmake)
 
   # The framework in this ABI, on the stand-in of the Windows build. Its
   # exports are the list the plug-in's import library is made from, so that
@@ -41,17 +42,10 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   target_link_options(QELHostFramework PRIVATE /DEF:${qel_host_exports})
   set_property(TARGET QELHostFramework APPEND PROPERTY LINK_DEPENDS ${qel_host_exports})
 
-  set(qel_host_import_library ${PROJECT_BINARY_DIR}/lib/host/QELHostFramework.lib)
-  add_custom_command(OUTPUT ${qel_host_import_library}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/lib/host
-    COMMAND ${QEL_DLLTOOL} -m i386:x86-64 -d ${qel_host_exports} -l ${qel_host_import_library}
-    DEPENDS ${qel_host_exports}
-    COMMENT "Import library of the host framework's exports")
-  add_custom_target(QELHostImportLibrary DEPENDS ${qel_host_import_library})
-  add_library(QELHostImports INTERFACE)
+  qel_import_library(QELHostImports ${qel_host_exports}
+                     ${PROJECT_BINARY_DIR}/lib/host/QELHostFramework.lib
+                     "Import library of the host framework's exports")
   target_include_directories(QELHostImports INTERFACE ${PROJECT_SOURCE_DIR}/host)
-  target_link_libraries(QELHostImports INTERFACE ${qel_host_import_library})
-  add_dependencies(QELHostImports QELHostImportLibrary)
 else()
   include(cmake/HostSdk.cmake)
 endif()

@@ -1,23 +1,20 @@
 # cmake -DREADOBJ=llvm-readobj -DDLL=plugin.dll -DTEMPLATE=PackageNote.txt.in
 #       -DOUTPUT=README.txt -DQEL_VERSION=... -DQEL_COMPILER=... -P PackageNote.cmake
 # The note at the top of the Windows package, with what the built DLL imports
-# and from which DLLs, read from the file itself.
-execute_process(COMMAND ${READOBJ} --coff-imports ${DLL} OUTPUT_VARIABLE dump
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${READOBJ} cannot read ${DLL}: ${errors}")
-endif()
-# One block per DLL: its name, then its symbols.
-string(REGEX MATCHALL "Import {\n  Name: [^\n]*\n[^}]*}" blocks "${dump}")
+# and from which DLLs, read from the file itself. A DLL imported from any
+# other DLL has no note.
+include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+qel_coff_imports(${DLL} imports)
 set(parts "")
-foreach(block IN LISTS blocks)
-  string(REGEX REPLACE "^Import {\n  Name: ([^\n]*)\n.*" "\\1" library "${block}")
-  string(REGEX MATCHALL "Symbol: [^\n]*" symbols "${block}")
-  list(LENGTH symbols count)
+foreach(library IN LISTS imports)
+  list(LENGTH imports_${library} count)
   if(library STREQUAL "QELHostFramework.dll")
     list(APPEND parts "${count} host operations, Microsoft-decorated, from ${library}")
-  else()
+  elseif(library STREQUAL "KERNEL32.dll")
     list(APPEND parts "${count} functions of its start-up code from ${library}")
+  else()
+    message(FATAL_ERROR "${DLL} imports from ${library}, neither the host's framework nor "
+                        "KERNEL32.dll: the note could not say it needs no C or C++ runtime DLL")
   endif()
 endforeach()
 list(JOIN parts ";\n             " QEL_IMPORTS)

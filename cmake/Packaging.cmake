@@ -51,6 +51,7 @@ if(MSVC AND QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
             -P ${PROJECT_SOURCE_DIR}/cmake/PackageNote.cmake
     DEPENDS QELPrtTRCrossHighlight ${PROJECT_SOURCE_DIR}/cmake/PackageNote.txt.in
             ${PROJECT_SOURCE_DIR}/cmake/PackageNote.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/ArtifactTools.cmake
     COMMENT "The package's note on what goes into the host"
     VERBATIM)
   add_custom_target(QELPackageNote ALL DEPENDS ${qel_note})

@@ -21,6 +21,15 @@ __declspec(dllimport) void* __stdcall HeapAlloc(void* heap, unsigned long flags,
 __declspec(dllimport) int __stdcall HeapFree(void* heap, unsigned long flags, void* memory);
 __declspec(dllimport) unsigned long __stdcall GetEnvironmentVariableA(const char* name, char* value,
                                                                       unsigned long size);
+__declspec(dllimport) void* __stdcall LoadLibraryA(const char* name);
+__declspec(dllimport) void* __stdcall GetProcAddress(void* module, const char* name);
+__declspec(dllimport) int __stdcall FreeLibrary(void* module);
+__declspec(dllimport) void* __stdcall GetModuleHandleA(const char* name);
+__declspec(dllimport) void* __stdcall GetStdHandle(unsigned long which);
+__declspec(dllimport) int __stdcall WriteFile(void* file, const void* bytes, unsigned long count,
+                                              unsigned long* written, void* overlapped);
+__declspec(dllimport) const char* __stdcall GetCommandLineA();
+__declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(unsigned int status);
 }
 
 namespace kernel32 {

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-extern "C" uint64_t __security_cookie;
+#include "SecurityCookie.h"
 
 namespace {
 struct LoadConfigurationDirectory {

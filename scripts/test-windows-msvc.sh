@@ -24,7 +24,9 @@ source scripts/wine-session.sh "$build"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-# The package carries the fit check for Windows, made by fitcheck/ on this build.
-(cd fitcheck && cmake --preset windows -DQEL_FIT_SAMPLES="$(cd "../$build" && pwd)/bin" >/dev/null &&
+# The package carries the fit check for Windows, made by fitcheck/ on this
+# build; the folder is resolved here, since it may be relative or absolute.
+samples="$(cd "$build" && pwd)/bin"
+(cd fitcheck && cmake --preset windows -DQEL_FIT_SAMPLES="$samples" >/dev/null &&
   cmake --build --preset windows -j "$jobs" --target qelfit)
 bash scripts/check-package.sh "$build" windows

@@ -19,16 +19,35 @@ const std::uint32_t ExportDirectory = 0;
 const std::uint32_t ImportDirectory = 1;
 const std::uint32_t DelayImportDirectory = 13;
 
-struct Section {
-  std::uint32_t virtualAddress;
-  std::uint32_t virtualSize;
-  std::uint32_t rawSize;
-  std::uint32_t rawOffset;
+// How a directory of imported DLLs lays out its entries, which are read
+// until one names nothing.
+struct ImportForm {
+  std::uint32_t directory;
+  std::uint32_t entrySize;
+  std::size_t nameAt;    // the DLL's name
+  std::size_t lookupAt;  // the list of what is imported from it
+  // Where there is no lookup list, the import addresses hold the same until
+  // the loader binds them. The delay-load form's addresses are never names.
+  std::optional<std::size_t> addressesAt;
+  // Attributes whose first bit clear mark the oldest linkers' form, with
+  // addresses where there should be RVAs.
+  std::optional<std::size_t> attributesAt;
+  bool delayLoaded;
+  const char* directoryName;
+  const char* entryName;
 };
 
-struct Directory {
-  std::uint32_t address = 0;
-  std::uint32_t size = 0;
+const ImportForm ImportForms[] = {
+    {ImportDirectory, 20, 12, 0, 16, std::nullopt, false, "import directory",
+     "import directory entry"},
+    {DelayImportDirectory, 32, 4, 16, std::nullopt, 0, true, "delay-import directory",
+     "delay-import entry"},
+};
+
+struct Section {
+  std::uint32_t virtualAddress;
+  std::uint32_t rawSize;
+  std::uint32_t rawOffset;
 };
 
 class Reader {
@@ -65,8 +84,7 @@ class Image {
 
   bool ReadHeaders(PeFile& file);
   bool ReadExports(PeFile& file);
-  bool ReadImports(PeFile& file);
-  bool ReadDelayImports(PeFile& file);
+  bool ReadImports(PeFile& file, const ImportForm& form);
 
  private:
   bool Fail(const std::string& what) {
@@ -84,7 +102,7 @@ class Image {
   std::uint64_t imageBase_ = 0;
   std::uint32_t headersSize_ = 0;
   std::vector<Section> sections_;
-  Directory directories_[16];
+  std::uint32_t directoryAddresses_[16] = {};  // 0 where the image has none
 };
 
 std::optional<std::size_t> Image::Offset(std::uint64_t rva, std::size_t length) const {
@@ -163,7 +181,7 @@ bool Image::ReadHeaders(PeFile& file) {
     if (at + 8 > optionalSize) {
       return Fail("damaged PE file: its data directories run past the optional header");
     }
-    directories_[index] = {reader_.U32(optional + at), reader_.U32(optional + at + 4)};
+    directoryAddresses_[index] = reader_.U32(optional + at);
   }
   const std::size_t table = optional + optionalSize;
   if (!reader_.Has(table, static_cast<std::size_t>(sectionCount) * 40)) {
@@ -171,18 +189,17 @@ bool Image::ReadHeaders(PeFile& file) {
   }
   for (std::uint16_t index = 0; index < sectionCount; ++index) {
     const std::size_t at = table + 40 * static_cast<std::size_t>(index);
-    sections_.push_back(
-        {reader_.U32(at + 12), reader_.U32(at + 8), reader_.U32(at + 16), reader_.U32(at + 20)});
+    sections_.push_back({reader_.U32(at + 12), reader_.U32(at + 16), reader_.U32(at + 20)});
   }
   return true;
 }
 
 bool Image::ReadExports(PeFile& file) {
-  const Directory directory = directories_[ExportDirectory];
-  if (directory.address == 0) {
+  const std::uint32_t directory = directoryAddresses_[ExportDirectory];
+  if (directory == 0) {
     return true;
   }
-  const std::optional<std::size_t> at = Offset(directory.address, 40);
+  const std::optional<std::size_t> at = Offset(directory, 40);
   if (!at) {
     return Fail("damaged PE file: its export directory lies outside the file");
   }
@@ -219,13 +236,11 @@ bool Image::ReadExports(PeFile& file) {
     if (address == 0) {
       continue;
     }
-    const bool forwarded =
-        address >= directory.address && address - directory.address < directory.size;
     if (namesOf[slot].empty()) {
-      file.exports.push_back({"", base + slot, forwarded});
+      file.exports.push_back({"", base + slot});
     }
     for (const std::string& name : namesOf[slot]) {
-      file.exports.push_back({name, base + slot, forwarded});
+      file.exports.push_back({name, base + slot});
     }
   }
   return true;
@@ -260,69 +275,38 @@ bool Image::ReadThunks(std::uint64_t rva, PeDependency& dependency, const std::s
   }
 }
 
-bool Image::ReadImports(PeFile& file) {
-  const Directory directory = directories_[ImportDirectory];
-  if (directory.address == 0) {
+bool Image::ReadImports(PeFile& file, const ImportForm& form) {
+  const std::uint32_t directory = directoryAddresses_[form.directory];
+  if (directory == 0) {
     return true;
   }
+  const std::string directoryName = form.directoryName;
   for (std::uint32_t index = 0;; ++index) {
     if (index == MaximumEntries) {
-      return Fail("damaged PE file: its import directory does not end");
+      return Fail("damaged PE file: its " + directoryName + " does not end");
     }
-    const std::optional<std::size_t> at = Offset(directory.address + 20ULL * index, 20);
+    const std::optional<std::size_t> at =
+        Offset(directory + std::uint64_t{form.entrySize} * index, form.entrySize);
     if (!at) {
-      return Fail("damaged PE file: its import directory lies outside the file");
+      return Fail("damaged PE file: its " + directoryName + " lies outside the file");
     }
-    const std::uint32_t lookup = reader_.U32(*at);
-    const std::uint32_t nameRva = reader_.U32(*at + 12);
-    const std::uint32_t addresses = reader_.U32(*at + 16);
-    if (lookup == 0 && nameRva == 0 && addresses == 0) {
+    std::uint64_t nameAddress = reader_.U32(*at + form.nameAt);
+    std::uint64_t lookup = reader_.U32(*at + form.lookupAt);
+    const std::uint64_t addresses = form.addressesAt ? reader_.U32(*at + *form.addressesAt) : 0;
+    if (nameAddress == 0 && lookup == 0 && addresses == 0) {
       return true;
     }
-    const std::optional<std::string> library = String(nameRva);
-    if (!library) {
-      return Fail("damaged PE file: import directory entry " + std::to_string(index + 1) +
-                  " names no DLL in the file");
-    }
-    PeDependency dependency{*library, false, {}};
-    if (!ReadThunks(lookup != 0 ? lookup : addresses, dependency, *library)) {
-      return false;
-    }
-    file.dependencies.push_back(std::move(dependency));
-  }
-}
-
-bool Image::ReadDelayImports(PeFile& file) {
-  const Directory directory = directories_[DelayImportDirectory];
-  if (directory.address == 0) {
-    return true;
-  }
-  for (std::uint32_t index = 0;; ++index) {
-    if (index == MaximumEntries) {
-      return Fail("damaged PE file: its delay-import directory does not end");
-    }
-    const std::optional<std::size_t> at = Offset(directory.address + 32ULL * index, 32);
-    if (!at) {
-      return Fail("damaged PE file: its delay-import directory lies outside the file");
-    }
-    const std::uint32_t attributes = reader_.U32(*at);
-    std::uint64_t nameAddress = reader_.U32(*at + 4);
-    std::uint64_t lookup = reader_.U32(*at + 16);
-    if (nameAddress == 0 && lookup == 0) {
-      return true;
-    }
-    // Without the first attribute, the oldest linkers' form: addresses, not RVAs.
-    if ((attributes & 1) == 0) {
+    if (form.attributesAt && (reader_.U32(*at + *form.attributesAt) & 1) == 0) {
       nameAddress -= nameAddress >= imageBase_ ? imageBase_ : nameAddress;
       lookup -= lookup >= imageBase_ ? imageBase_ : lookup;
     }
     const std::optional<std::string> library = String(nameAddress);
     if (!library) {
-      return Fail("damaged PE file: delay-import entry " + std::to_string(index + 1) +
-                  " names no DLL in the file");
+      return Fail("damaged PE file: " + std::string(form.entryName) + " " +
+                  std::to_string(index + 1) + " names no DLL in the file");
     }
-    PeDependency dependency{*library, true, {}};
-    if (!ReadThunks(lookup, dependency, *library)) {
+    PeDependency dependency{*library, form.delayLoaded, {}};
+    if (!ReadThunks(lookup != 0 ? lookup : addresses, dependency, *library)) {
       return false;
     }
     file.dependencies.push_back(std::move(dependency));
@@ -334,8 +318,15 @@ bool Image::ReadDelayImports(PeFile& file) {
 bool ParsePeFile(const std::vector<unsigned char>& bytes, PeFile& file, std::string& error) {
   file = PeFile{};
   Image image(bytes, error);
-  return image.ReadHeaders(file) && image.ReadExports(file) && image.ReadImports(file) &&
-         image.ReadDelayImports(file);
+  if (!image.ReadHeaders(file) || !image.ReadExports(file)) {
+    return false;
+  }
+  for (const ImportForm& form : ImportForms) {
+    if (!image.ReadImports(file, form)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string MachineName(std::uint16_t machine) {

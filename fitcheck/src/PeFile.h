@@ -13,7 +13,6 @@ namespace fitcheck {
 struct PeExport {
   std::string name;  // empty for an entry exported by ordinal alone
   std::uint32_t ordinal = 0;
-  bool forwarded = false;  // to a function of another DLL
 };
 
 struct PeImport {

@@ -3,11 +3,8 @@
 # must report, every name an alias of the placeholder function. A change
 # whose name is no longer exported fails, so that the list stays in step.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${READOBJ} --coff-exports ${DLL} OUTPUT_VARIABLE dump
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${READOBJ} cannot read ${DLL}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
+qel_read_object(--coff-exports ${DLL} dump)
 string(REGEX MATCHALL "Name: [^\n]+" names "${dump}")
 list(TRANSFORM names REPLACE "^Name: " "")
 

@@ -1,5 +1,6 @@
 # cmake [-DEXPECTED_STDOUT=file] [-DEXPECTED_STDERR=file] [-DEXPECTED_EXIT=status]
 #       [-DWORKING_DIRECTORY=dir] [-DACTUAL=path-stem] [-DCHILD_MARKER=text]
+#       [-DSTDERR_REGEX=regex] [-DEXPECTED_VERBATIM=ON]
 #       [-DNAME=value]... -P CompareRun.cmake -- [EMULATOR...] PROGRAM [ARGUMENT...]
 #
 # Runs the command after "--" and compares its standard output, standard
@@ -11,6 +12,10 @@
 # for the file names that differ between platforms. With CHILD_MARKER, no
 # process of qelhost's child whose command line holds it may be left once
 # the run is over (LeftoverProcesses.sh).
+# STDERR_REGEX takes the place of EXPECTED_STDERR where the text holds what
+# differs from one machine to the next: standard error must match it.
+# EXPECTED_VERBATIM takes the expected files as written, for texts whose
+# "@" are their own (decorated C++ names).
 
 set(command "")
 set(after_separator FALSE)
@@ -58,14 +63,21 @@ function(compare stream actual expected_file)
     file(READ "${expected_file}" expected)
     # A checkout may have turned the expected file's line ends into "\r\n".
     string(REPLACE "\r\n" "\n" expected "${expected}")
-    string(CONFIGURE "${expected}" expected @ONLY)
+    if(NOT EXPECTED_VERBATIM)
+      string(CONFIGURE "${expected}" expected @ONLY)
+    endif()
   endif()
   set(found "")
   file(READ "${ACTUAL}.${stream}" bytes HEX)
   if(bytes MATCHES "^(..)*0d")
     list(APPEND found "${stream} holds a carriage return")
   endif()
-  if(NOT actual STREQUAL expected)
+  if(stream STREQUAL "stderr" AND NOT "${STDERR_REGEX}" STREQUAL "")
+    if(NOT actual MATCHES "${STDERR_REGEX}")
+      list(APPEND found "${stream} does not match \"${STDERR_REGEX}\"")
+      message("--- actual ${stream}\n${actual}")
+    endif()
+  elseif(NOT actual STREQUAL expected)
     list(APPEND found "${stream} differs")
     file(WRITE "${ACTUAL}.${stream}.expected" "${expected}")
     if(diff_program)

@@ -4,7 +4,7 @@
 # The page on what the plug-in assumes about the host names exactly the
 # imports and slots that msvc.imports and msvc.virtual_table prove of the DLL.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 
 file(READ ${PAGE} page)
 # The first column of each table row under the heading, between backticks for

@@ -2,7 +2,7 @@
 # The plug-in's export table holds exactly its two functions, undecorated,
 # and nothing exported by ordinal alone.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 qel_read_object(--coff-exports ${DLL} dump)
 # One "Export { Ordinal, Name, RVA }" block per entry of the address table;
 # an entry at address 0 is an unused one.

@@ -4,7 +4,7 @@
 # section of the image, the loader's address randomisation and no-execute
 # data, and a PDB beside it that the DLL names without a folder.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 
 qel_read_object(--coff-load-config ${DLL} config)
 if(NOT config MATCHES "SecurityCookie: (0x[0-9A-Fa-f]+)")

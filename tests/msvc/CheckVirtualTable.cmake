@@ -3,7 +3,7 @@
 # Compiles the command's source with the compiler's own dump of virtual-table
 # layouts and compares the command's table, slot by slot, with the expected one.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 set(arguments --target=x86_64-pc-windows-msvc /nologo /c /std:c++17 /GR- /Zl
               -Xclang -fdump-vtable-layouts /Fo${OUTPUT}/layout.obj)
 string(REPLACE "," ";" folders "${INCLUDES}")

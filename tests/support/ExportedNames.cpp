@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "PeFile.h"
+
 namespace testsupport {
 namespace {
 
@@ -112,137 +114,28 @@ std::vector<std::string> ElfNeeded(const Bytes& file, std::string& error) {
   return libraries;
 }
 
-// The headers of a PE32+ file that locate its data directories.
-class PeImage {
- public:
-  PeImage(const Bytes& file, std::string& error) : file_(file) {
-    std::uint32_t peAt = 0;
-    std::uint32_t signature = 0;
-    if (!Read(file, 0x3C, peAt) || !Read(file, peAt, signature) || signature != 0x00004550) {
-      error = "not a PE file";
-      return;
-    }
-    const std::uint64_t coff = peAt + 4;
-    std::uint16_t optionalSize = 0;
-    std::uint16_t magic = 0;
-    Read(file, coff + 2, sectionCount_);
-    Read(file, coff + 16, optionalSize);
-    optional_ = coff + 20;
-    if (!Read(file, optional_, magic) || magic != 0x20B) {
-      error = "not a PE32+ file";
-      return;
-    }
-    Read(file, optional_ + 108, directoryCount_);
-    sections_ = optional_ + optionalSize;
-    valid_ = true;
-  }
-
-  bool Valid() const { return valid_; }
-
-  // The address of data directory `index` (0 exports, 1 imports, 13 delay-loaded imports), or 0.
-  std::uint32_t DirectoryRva(std::uint32_t index) const {
-    std::uint32_t rva = 0;
-    if (index < directoryCount_) {
-      Read(file_, optional_ + 112 + std::uint64_t{index} * 8, rva);
-    }
-    return rva;
-  }
-
-  // Where an address of the loaded image lies in the file; past its end when nowhere.
-  std::uint64_t ToOffset(std::uint32_t rva) const {
-    for (std::uint16_t index = 0; index < sectionCount_; ++index) {
-      const std::uint64_t header = sections_ + std::uint64_t{index} * 40;
-      std::uint32_t virtualSize = 0;
-      std::uint32_t virtualAddress = 0;
-      std::uint32_t rawAt = 0;
-      Read(file_, header + 8, virtualSize);
-      Read(file_, header + 12, virtualAddress);
-      Read(file_, header + 20, rawAt);
-      if (rva >= virtualAddress && rva < virtualAddress + virtualSize) {
-        return std::uint64_t{rawAt} + (rva - virtualAddress);
-      }
-    }
-    return file_.size();
-  }
-
- private:
-  const Bytes& file_;
-  bool valid_ = false;
-  std::uint16_t sectionCount_ = 0;
-  std::uint32_t directoryCount_ = 0;
-  std::uint64_t optional_ = 0;
-  std::uint64_t sections_ = 0;
-};
-
-std::vector<std::string> PeNames(const Bytes& file, std::string& error) {
-  const PeImage image(file, error);
-  const std::uint32_t exportRva = image.DirectoryRva(0);
-  if (!image.Valid() || exportRva == 0) {
-    return {};
-  }
-  const std::uint64_t directory = image.ToOffset(exportRva);
-  std::uint32_t functionCount = 0;
-  std::uint32_t nameCount = 0;
-  std::uint32_t functionsRva = 0;
-  std::uint32_t namesRva = 0;
-  std::uint32_t ordinalsRva = 0;
-  Read(file, directory + 20, functionCount);
-  Read(file, directory + 24, nameCount);
-  Read(file, directory + 28, functionsRva);
-  Read(file, directory + 32, namesRva);
-  Read(file, directory + 36, ordinalsRva);
-  if (functionCount > file.size() / 4 || nameCount > file.size() / 4) {
-    error = "its export directory counts more entries than the file can hold";
+// A PE file's tables, read by the fit check's reader.
+std::vector<std::string> PeNames(const Bytes& bytes, std::string& error) {
+  fitcheck::PeFile file;
+  if (!fitcheck::ParsePeFile(bytes, file, error)) {
     return {};
   }
   std::vector<std::string> names;
-  std::vector<bool> named(functionCount, false);
-  for (std::uint32_t index = 0; index < nameCount; ++index) {
-    std::uint32_t nameRva = 0;
-    std::uint16_t ordinal = 0;
-    Read(file, image.ToOffset(namesRva) + std::uint64_t{index} * 4, nameRva);
-    Read(file, image.ToOffset(ordinalsRva) + std::uint64_t{index} * 2, ordinal);
-    names.push_back(ReadString(file, image.ToOffset(nameRva)));
-    if (ordinal < functionCount) {
-      named[ordinal] = true;
-    }
-  }
-  // An export by ordinal alone has no name: show it, so that it fails a
-  // check. A slot of the table without an address exports nothing.
-  for (std::uint32_t index = 0; index < functionCount; ++index) {
-    std::uint32_t address = 0;
-    Read(file, image.ToOffset(functionsRva) + std::uint64_t{index} * 4, address);
-    if (address != 0 && !named[index]) {
-      names.push_back("<ordinal only>");
-    }
+  for (const fitcheck::PeExport& exported : file.exports) {
+    // An export by ordinal alone has no name: show it, so that it fails a check.
+    names.push_back(exported.name.empty() ? "<ordinal only>" : exported.name);
   }
   return names;
 }
 
-std::vector<std::string> PeImports(const Bytes& file, std::string& error) {
-  const PeImage image(file, error);
-  if (!image.Valid()) {
+std::vector<std::string> PeImports(const Bytes& bytes, std::string& error) {
+  fitcheck::PeFile file;
+  if (!fitcheck::ParsePeFile(bytes, file, error)) {
     return {};
   }
-  struct Table {
-    std::uint32_t directory;
-    std::uint64_t descriptorSize;
-    std::uint64_t nameAt;  // of the DLL name's address within a descriptor
-  };
   std::vector<std::string> libraries;
-  for (const Table& table : {Table{1, 20, 12}, Table{13, 32, 4}}) {
-    const std::uint32_t rva = image.DirectoryRva(table.directory);
-    if (rva == 0) {
-      continue;
-    }
-    // The list ends with a descriptor that names nothing.
-    for (std::uint64_t descriptor = image.ToOffset(rva);; descriptor += table.descriptorSize) {
-      std::uint32_t nameRva = 0;
-      if (!Read(file, descriptor + table.nameAt, nameRva) || nameRva == 0) {
-        break;
-      }
-      libraries.push_back(ReadString(file, image.ToOffset(nameRva)));
-    }
+  for (const fitcheck::PeDependency& dependency : file.dependencies) {
+    libraries.push_back(dependency.library);
   }
   return libraries;
 }

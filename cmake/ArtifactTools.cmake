@@ -1,4 +1,4 @@
-# Helpers of the checks that read built files.
+# Helpers of the checks and the package note that read built files.
 # qel_read_object(<option> <file> <variable>): what llvm-readobj (READOBJ) prints
 # for the option, or a failure naming the file.
 function(qel_read_object option file variable)
@@ -8,6 +8,25 @@ function(qel_read_object option file variable)
     message(FATAL_ERROR "${READOBJ} cannot read ${file}: ${errors}")
   endif()
   set(${variable} "${dump}" PARENT_SCOPE)
+endfunction()
+
+# qel_coff_imports(<file> <variable>): the DLLs a PE file imports from, in
+# the file's order, in <variable>; the names it imports from each DLL, each
+# without its hint, in <variable>_<DLL>.
+function(qel_coff_imports file variable)
+  qel_read_object(--coff-imports ${file} dump)
+  # One block per DLL: its name, then its symbols.
+  string(REGEX MATCHALL "Import {\n  Name: [^\n]*\n[^}]*}" blocks "${dump}")
+  set(libraries "")
+  foreach(block IN LISTS blocks)
+    string(REGEX REPLACE "^Import {\n  Name: ([^\n]*)\n.*" "\\1" library "${block}")
+    string(REGEX MATCHALL "Symbol: [^\n]*" names "${block}")
+    list(TRANSFORM names REPLACE "^Symbol: (.*) \\([0-9]+\\)$" "\\1")
+    list(APPEND libraries "${library}")
+    list(APPEND names_${library} ${names})
+    set(${variable}_${library} "${names_${library}}" PARENT_SCOPE)
+  endforeach()
+  set(${variable} "${libraries}" PARENT_SCOPE)
 endfunction()
 
 # qel_read_list(<file> <variable>): the lines of a list file, without the
