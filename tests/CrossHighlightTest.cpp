@@ -5,6 +5,7 @@
 // of host calls and what is highlighted after it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -78,6 +79,35 @@ Lines PassingTests(int selected, int notification) {
   });
 }
 
+// The calls for one selected element when nothing goes wrong: component
+// #`component` answers set #`set` of `element`, whose associates all have a
+// path and are appended at `firstPath`, `firstPath` + 1, ... A fixed template
+// that never looks at the world: rows where anything differs spell their
+// calls out.
+Lines Highlights(int component, const std::string& element, int set, const Lines& associates,
+                 int firstPath) {
+  const std::string service = "QELTerRUVBiDiHighlight#" + std::to_string(component);
+  const std::string found = "associates(" + element + ")#" + std::to_string(set);
+  Lines lines = {
+      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
+      "&component) -> S_OK, " +
+          service,
+      service + ".GetAssociatedElements(" + element + ", &set) -> S_OK, " + found,
+      found + ".GetSize() -> " + std::to_string(associates.size()),
+  };
+  for (std::size_t at = 0; at < associates.size(); ++at) {
+    const std::string& associate = associates[at];
+    lines.insert(lines.end(), {found + ".operator[](" + std::to_string(at) + ") -> " + associate,
+                               "highlight.Insert(" + associate + ")",
+                               associate + ".GetPathElement() -> path(" + associate + ")",
+                               "paths#1.Append(path(" + associate + ")) -> " +
+                                   std::to_string(firstPath + static_cast<int>(at))});
+  }
+  lines.insert(lines.end(), {"highlight.EndInsertions()", found + ".Release() -> 0",
+                             service + ".Release() -> 0"});
+  return lines;
+}
+
 struct Passage {
   const char* name;
   std::function<void(CrossHighlight&)> arrange;
@@ -94,29 +124,15 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 2",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 1",
-                      "associates(A)#1.operator[](1) -> Y",
-                      "highlight.Insert(Y)",
-                      "Y.GetPathElement() -> path(Y)",
-                      "paths#1.Append(path(Y)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(1, "A", 1, {"X", "Y"}, 1),
+            }),
             {"X x1", "Y x1"}},
        }},
       {"three selected are handled last first and cleared in insertion order",
@@ -127,116 +143,66 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B", "C"},
-            Join({PassingTests(3, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 3",
-                      "selection.GetElement(3) -> C",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(C, &set) -> S_OK, "
-                      "associates(C)#1",
-                      "associates(C)#1.GetSize() -> 1",
-                      "associates(C)#1.operator[](0) -> W",
-                      "highlight.Insert(W)",
-                      "W.GetPathElement() -> path(W)",
-                      "paths#1.Append(path(W)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(C)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(2) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#1",
-                      "associates(B)#1.GetSize() -> 2",
-                      "associates(B)#1.operator[](0) -> Y",
-                      "highlight.Insert(Y)",
-                      "Y.GetPathElement() -> path(Y)",
-                      "paths#1.Append(path(Y)) -> 2",
-                      "associates(B)#1.operator[](1) -> Z",
-                      "highlight.Insert(Z)",
-                      "Z.GetPathElement() -> path(Z)",
-                      "paths#1.Append(path(Z)) -> 3",
-                      "highlight.EndInsertions()",
-                      "associates(B)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#3",
-                      "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 1",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 4",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#3.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(3, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 3",
+                    "selection.GetElement(3) -> C",
+                },
+                Highlights(1, "C", 1, {"W"}, 1),
+                {"selection.GetElement(2) -> B"},
+                Highlights(2, "B", 1, {"Y", "Z"}, 2),
+                {"selection.GetElement(1) -> A"},
+                Highlights(3, "A", 1, {"X"}, 4),
+            }),
             {"W x1", "Y x1", "Z x1", "X x1"}},
            {{"B"},
-            Join({PassingTests(1, 2),
-                  {
-                      "paths#1.Size() -> 4",
-                      "paths#1.Size() -> 4",
-                      "paths#1.operator[](1) -> path(W)",
-                      "highlight.Remove(path(W))",
-                      "path(W).Release() -> 0",
-                      "paths#1.operator[](2) -> path(Y)",
-                      "highlight.Remove(path(Y))",
-                      "path(Y).Release() -> 0",
-                      "paths#1.operator[](3) -> path(Z)",
-                      "highlight.Remove(path(Z))",
-                      "path(Z).Release() -> 0",
-                      "paths#1.operator[](4) -> path(X)",
-                      "highlight.Remove(path(X))",
-                      "path(X).Release() -> 0",
-                      "paths#1.RemoveAll(1)",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#4",
-                      "QELTerRUVBiDiHighlight#4.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#2",
-                      "associates(B)#2.GetSize() -> 2",
-                      "associates(B)#2.operator[](0) -> Y",
-                      "highlight.Insert(Y)",
-                      "Y.GetPathElement() -> path(Y)",
-                      "paths#1.Append(path(Y)) -> 1",
-                      "associates(B)#2.operator[](1) -> Z",
-                      "highlight.Insert(Z)",
-                      "Z.GetPathElement() -> path(Z)",
-                      "paths#1.Append(path(Z)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(B)#2.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#4.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 4",
+                    "paths#1.Size() -> 4",
+                    "paths#1.operator[](1) -> path(W)",
+                    "highlight.Remove(path(W))",
+                    "path(W).Release() -> 0",
+                    "paths#1.operator[](2) -> path(Y)",
+                    "highlight.Remove(path(Y))",
+                    "path(Y).Release() -> 0",
+                    "paths#1.operator[](3) -> path(Z)",
+                    "highlight.Remove(path(Z))",
+                    "path(Z).Release() -> 0",
+                    "paths#1.operator[](4) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                },
+                Highlights(4, "B", 2, {"Y", "Z"}, 1),
+            }),
             {"Y x1", "Z x1"}},
        }},
       {"an element without associates",
        [](CrossHighlight& world) { world.Associate("A", {}); },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 0",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 0",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"a null entry between two associates",
@@ -245,30 +211,32 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 3",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 1",
-                      "associates(A)#1.operator[](1) -> null",
-                      "associates(A)#1.operator[](2) -> Z",
-                      "highlight.Insert(Z)",
-                      "Z.GetPathElement() -> path(Z)",
-                      "paths#1.Append(path(Z)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 3",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> path(X)",
+                    "paths#1.Append(path(X)) -> 1",
+                    "associates(A)#1.operator[](1) -> null",
+                    "associates(A)#1.operator[](2) -> Z",
+                    "highlight.Insert(Z)",
+                    "Z.GetPathElement() -> path(Z)",
+                    "paths#1.Append(path(Z)) -> 2",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1", "Z x1"}},
        }},
       {"associates that are all null",
@@ -277,23 +245,25 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 2",
-                      "associates(A)#1.operator[](0) -> null",
-                      "associates(A)#1.operator[](1) -> null",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> null",
+                    "associates(A)#1.operator[](1) -> null",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"component creation fails for the middle element",
@@ -305,42 +275,22 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B", "C"},
-            Join({PassingTests(3, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 3",
-                      "selection.GetElement(3) -> C",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(C, &set) -> S_OK, "
-                      "associates(C)#1",
-                      "associates(C)#1.GetSize() -> 1",
-                      "associates(C)#1.operator[](0) -> Z",
-                      "highlight.Insert(Z)",
-                      "Z.GetPathElement() -> path(Z)",
-                      "paths#1.Append(path(Z)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(C)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(2) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> E_FAIL, null",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 1",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(3, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 3",
+                    "selection.GetElement(3) -> C",
+                },
+                Highlights(1, "C", 1, {"Z"}, 1),
+                {
+                    "selection.GetElement(2) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> E_FAIL, null",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(2, "A", 1, {"X"}, 2),
+            }),
             {"Z x1", "X x1"}},
        }},
       {"the query fails, then gives no set",
@@ -352,23 +302,25 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B"},
-            Join({PassingTests(2, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 2",
-                      "selection.GetElement(2) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, null",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> E_FAIL, null",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, null",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> E_FAIL, null",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"a positive status, S_FALSE, is a success like S_OK",
@@ -379,25 +331,27 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_FALSE, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_FALSE, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 1",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_FALSE, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_FALSE, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 1",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> path(X)",
+                    "paths#1.Append(path(X)) -> 1",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1"}},
        }},
       {"no highlight set: nothing is inserted or kept",
@@ -408,75 +362,69 @@ std::vector<Passage> Passages() {
        },
        {
            {{"B", "A"},
-            Join({PassingTests(2, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 2",
-                      "selection.GetElement(2) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 2",
-                      "associates(A)#1.operator[](0) -> X",
-                      "associates(A)#1.operator[](1) -> Y",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(1) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#1",
-                      "associates(B)#1.GetSize() -> 0",
-                      "associates(B)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> X",
+                    "associates(A)#1.operator[](1) -> Y",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                    "selection.GetElement(1) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
+                    "associates(B)#1",
+                    "associates(B)#1.GetSize() -> 0",
+                    "associates(B)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
             {}},
            {{"A"},
-            Join({PassingTests(1, 2),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#3",
-                      "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#2",
-                      "associates(A)#2.GetSize() -> 2",
-                      "associates(A)#2.operator[](0) -> X",
-                      "associates(A)#2.operator[](1) -> Y",
-                      "associates(A)#2.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#3.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#3",
+                    "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#2",
+                    "associates(A)#2.GetSize() -> 2",
+                    "associates(A)#2.operator[](0) -> X",
+                    "associates(A)#2.operator[](1) -> Y",
+                    "associates(A)#2.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#3.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"a null element first in the selection",
        [](CrossHighlight& world) { world.Associate("A", {"X"}); },
        {
            {{"null", "A"},
-            Join({PassingTests(2, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 2",
-                      "selection.GetElement(2) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 1",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(1) -> null",
-                  }}),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> A",
+                },
+                Highlights(1, "A", 1, {"X"}, 1),
+                {"selection.GetElement(1) -> null"},
+            }),
             {"X x1"}},
        }},
       {"a null element in the middle of the selection",
@@ -486,40 +434,20 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "null", "B"},
-            Join({PassingTests(3, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 3",
-                      "selection.GetElement(3) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#1",
-                      "associates(B)#1.GetSize() -> 1",
-                      "associates(B)#1.operator[](0) -> Y",
-                      "highlight.Insert(Y)",
-                      "Y.GetPathElement() -> path(Y)",
-                      "paths#1.Append(path(Y)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(B)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(2) -> null",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 1",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(3, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 3",
+                    "selection.GetElement(3) -> B",
+                },
+                Highlights(1, "B", 1, {"Y"}, 1),
+                {
+                    "selection.GetElement(2) -> null",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(2, "A", 1, {"X"}, 2),
+            }),
             {"Y x1", "X x1"}},
        }},
       {"an associate without a path stays highlighted for good",
@@ -530,56 +458,48 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 2",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> null",
-                      "paths#1.Append(null) -> 1",
-                      "associates(A)#1.operator[](1) -> Y",
-                      "highlight.Insert(Y)",
-                      "Y.GetPathElement() -> path(Y)",
-                      "paths#1.Append(path(Y)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> null",
+                    "paths#1.Append(null) -> 1",
+                    "associates(A)#1.operator[](1) -> Y",
+                    "highlight.Insert(Y)",
+                    "Y.GetPathElement() -> path(Y)",
+                    "paths#1.Append(path(Y)) -> 2",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1", "Y x1"}},
            {{"B"},
-            Join({PassingTests(1, 2),
-                  {
-                      "paths#1.Size() -> 2",
-                      "paths#1.Size() -> 2",
-                      "paths#1.operator[](1) -> null",
-                      "paths#1.operator[](2) -> path(Y)",
-                      "highlight.Remove(path(Y))",
-                      "path(Y).Release() -> 0",
-                      "paths#1.RemoveAll(1)",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#1",
-                      "associates(B)#1.GetSize() -> 1",
-                      "associates(B)#1.operator[](0) -> Z",
-                      "highlight.Insert(Z)",
-                      "Z.GetPathElement() -> path(Z)",
-                      "paths#1.Append(path(Z)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(B)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 2",
+                    "paths#1.Size() -> 2",
+                    "paths#1.operator[](1) -> null",
+                    "paths#1.operator[](2) -> path(Y)",
+                    "highlight.Remove(path(Y))",
+                    "path(Y).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                },
+                Highlights(2, "B", 1, {"Z"}, 1),
+            }),
             {"X x1", "Z x1"}},
        }},
       {"a list of only null entries is still emptied",
@@ -591,49 +511,53 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Join({PassingTests(1, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 2",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> null",
-                      "paths#1.Append(null) -> 1",
-                      "associates(A)#1.operator[](1) -> Y",
-                      "highlight.Insert(Y)",
-                      "Y.GetPathElement() -> null",
-                      "paths#1.Append(null) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> null",
+                    "paths#1.Append(null) -> 1",
+                    "associates(A)#1.operator[](1) -> Y",
+                    "highlight.Insert(Y)",
+                    "Y.GetPathElement() -> null",
+                    "paths#1.Append(null) -> 2",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1", "Y x1"}},
            {{"B"},
-            Join({PassingTests(1, 2),
-                  {
-                      "paths#1.Size() -> 2",
-                      "paths#1.Size() -> 2",
-                      "paths#1.operator[](1) -> null",
-                      "paths#1.operator[](2) -> null",
-                      "paths#1.RemoveAll(1)",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#1",
-                      "associates(B)#1.GetSize() -> 0",
-                      "associates(B)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 2",
+                    "paths#1.Size() -> 2",
+                    "paths#1.operator[](1) -> null",
+                    "paths#1.operator[](2) -> null",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
+                    "associates(B)#1",
+                    "associates(B)#1.GetSize() -> 0",
+                    "associates(B)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
             {"X x1", "Y x1"}},
        }},
       {"two elements share an associate",
@@ -644,63 +568,43 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B"},
-            Join({PassingTests(2, 1),
-                  {
-                      "paths#1.Size() -> 0",
-                      "selection.GetSize() -> 2",
-                      "selection.GetElement(2) -> B",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#1",
-                      "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, "
-                      "associates(B)#1",
-                      "associates(B)#1.GetSize() -> 1",
-                      "associates(B)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 1",
-                      "highlight.EndInsertions()",
-                      "associates(B)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                      "selection.GetElement(1) -> A",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#2",
-                      "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, "
-                      "associates(A)#1",
-                      "associates(A)#1.GetSize() -> 1",
-                      "associates(A)#1.operator[](0) -> X",
-                      "highlight.Insert(X)",
-                      "X.GetPathElement() -> path(X)",
-                      "paths#1.Append(path(X)) -> 2",
-                      "highlight.EndInsertions()",
-                      "associates(A)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> B",
+                },
+                Highlights(1, "B", 1, {"X"}, 1),
+                {"selection.GetElement(1) -> A"},
+                Highlights(2, "A", 1, {"X"}, 2),
+            }),
             {"X x2"}},
            {{"C"},
-            Join({PassingTests(1, 2),
-                  {
-                      "paths#1.Size() -> 2",
-                      "paths#1.Size() -> 2",
-                      "paths#1.operator[](1) -> path(X)",
-                      "highlight.Remove(path(X))",
-                      "path(X).Release() -> 0",
-                      "paths#1.operator[](2) -> path(X)",
-                      "highlight.Remove(path(X))",
-                      "path(X).Release() -> 0",
-                      "paths#1.RemoveAll(1)",
-                      "selection.GetSize() -> 1",
-                      "selection.GetElement(1) -> C",
-                      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                      "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                      "QELTerRUVBiDiHighlight#3",
-                      "QELTerRUVBiDiHighlight#3.GetAssociatedElements(C, &set) -> S_OK, "
-                      "associates(C)#1",
-                      "associates(C)#1.GetSize() -> 0",
-                      "associates(C)#1.Release() -> 0",
-                      "QELTerRUVBiDiHighlight#3.Release() -> 0",
-                  }}),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 2",
+                    "paths#1.Size() -> 2",
+                    "paths#1.operator[](1) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.operator[](2) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> C",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#3",
+                    "QELTerRUVBiDiHighlight#3.GetAssociatedElements(C, &set) -> S_OK, "
+                    "associates(C)#1",
+                    "associates(C)#1.GetSize() -> 0",
+                    "associates(C)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#3.Release() -> 0",
+                },
+            }),
             {}},
        }},
   };
