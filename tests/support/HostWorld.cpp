@@ -4,7 +4,6 @@
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
 #include "harness/PluginUnderTest.h"
-#include "standin/Allocator.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
@@ -35,21 +34,13 @@ std::string CommandLabel(int number) {
 
 void HostWorld::SetUp() {
   standin::Reset();
-  // The plug-in stays loaded once loaded, and keeps the entry it made then:
-  // only a first load in this process makes one.
-  if (!harness::PluginUnderTest::IsLoaded(PluginPath())) {
-    standin::FactoryDictionary::Clear();
-  }
   std::string error;
   std::unique_ptr<harness::PluginUnderTest> loaded =
       harness::PluginUnderTest::Load(PluginPath(), error);
   ASSERT_NE(loaded, nullptr) << error;
   firstLoad = !loaded->WasResident();
   plugin = std::move(loaded);
-  if (standin::HostObject* made = harness::PluginUnderTest::CreateThroughEntry()) {
-    instanceSize_ = standin::Allocator::LastRequestedSize();
-    harness::PluginUnderTest::Delete(made);
-  }
+  instanceSize_ = plugin->MeasureInstanceSize();
   standin::Reset();
 
   world_ = std::make_unique<harness::EditorWorld>(
