@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/AssociationService.h"
 #include "standin/ComponentRegistry.h"
 #include "standin/ObjectRegistry.h"
 #include "support/HostWorld.h"
@@ -297,8 +298,12 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
          world.Associate("B", {"Y"});
-         world.associations->failingQueries.insert(world.Element("A"));
-         world.associations->queriesWithoutSet.insert(world.Element("B"));
+         harness::AnswerFaults failing;
+         failing.queryFails = true;
+         world.SetAnswerFaults("A", failing);
+         harness::AnswerFaults withoutSet;
+         withoutSet.noSet = true;
+         world.SetAnswerFaults("B", withoutSet);
        },
        {
            {{"A", "B"},
@@ -326,7 +331,9 @@ std::vector<Passage> Passages() {
       {"a positive status, S_FALSE, is a success like S_OK",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
-         world.associations->positiveQueries.insert(world.Element("A"));
+         harness::AnswerFaults positive;
+         positive.positiveStatus = true;
+         world.SetAnswerFaults("A", positive);
          world.AnswerCreationsPositively();
        },
        {

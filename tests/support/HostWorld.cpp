@@ -52,7 +52,6 @@ void HostWorld::SetUp() {
   selectCommand = world_->Command(harness::labels::SelectCommand);
   otherCommand = world_->Command(harness::labels::OtherCommand);
   service_ = std::make_unique<harness::AssociationService>();
-  associations = service_->SharedTable();
   // The harness's own wiring, as every run has it: the editor current, "Select" active.
   interpreter_ =
       std::make_unique<harness::EventInterpreter>(*world_, *service_, *plugin, harness::Model());
@@ -68,7 +67,6 @@ void HostWorld::TearDown() {
   }
   standin::Journal::Stop();
   interpreter_.reset();
-  associations.reset();
   service_.reset();
   world_.reset();
   if (plugin) {
@@ -119,6 +117,10 @@ std::vector<standin::HostObject*> HostWorld::Elements(const std::vector<std::str
 
 void HostWorld::Associate(const std::string& name, const std::vector<std::string>& associates) {
   service_->SetAssociates(Element(name), Elements(associates));
+}
+
+void HostWorld::SetAnswerFaults(const std::string& name, const harness::AnswerFaults& faults) {
+  service_->SetAnswerFaults(Element(name), faults);
 }
 
 std::vector<std::string> HostWorld::Highlighted() const {
