@@ -138,8 +138,11 @@ void StepGenerator::DrawFault() {
   }
   const std::string element =
       drawn->takesElement ? ElementName(random_.Below(elementCount_)) : std::string();
-  Toggle(ElementFault(drawn->kind, element, DrawNumber(drawn->draw.number, element)),
-         random_.Chance(drawn->draw.activeChance));
+  // One statement each: as arguments of one call, the compiler would choose
+  // which is drawn first, and a seed would give another run in another build.
+  const bool active = random_.Chance(drawn->draw.activeChance);
+  const int number = DrawNumber(drawn->draw.number, element);
+  Toggle(ElementFault(drawn->kind, element, number), active);
 }
 
 int StepGenerator::DrawNumber(harness::FaultNumber number, const std::string& element) {
