@@ -75,17 +75,8 @@ harness::Fault DecodeFault(Bytes& bytes, const harness::Model& world) {
   if (syntax.takesElement) {
     fault.element = validator::ElementName(bytes.Next(ElementCount));
   }
-  switch (syntax.draw.number) {
-    case harness::FaultNumber::None:
-      break;
-    case harness::FaultNumber::CreationOfStep:
-      fault.number = bytes.Next(4);
-      break;
-    case harness::FaultNumber::PositionInAnswer:
-      fault.number =
-          1 + bytes.Next(static_cast<int>(world.associates.at(fault.element).size()) + 1);
-      break;
-  }
+  fault.number = harness::DrawFaultNumber(syntax.draw.number, fault.element, world,
+                                          [&bytes](int bound) { return bytes.Next(bound); });
   return fault;
 }
 

@@ -35,7 +35,6 @@ class AssociationService {
 
   // What the service answers from: associates and failing queries by element.
   standin::AssociationTable& Table() const { return *table_; }
-  const std::shared_ptr<standin::AssociationTable>& SharedTable() const { return table_; }
 
   // The answer for `element` while none of its faults is active.
   void SetAssociates(const standin::HostObject* element,

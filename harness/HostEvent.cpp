@@ -107,6 +107,24 @@ const std::vector<FaultSyntax>& FaultTable() {
   return table;
 }
 
+int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& world,
+                    const std::function<int(int)>& below) {
+  switch (number) {
+    case FaultNumber::None:
+      return 0;
+    case FaultNumber::CreationOfStep:
+      // Every creation, or the first, second or third of each step.
+      return below(4);
+    case FaultNumber::PositionInAnswer: {
+      auto associates = world.associates.find(element);
+      const int count =
+          associates == world.associates.end() ? 0 : static_cast<int>(associates->second.size());
+      return 1 + below(count + 1);
+    }
+  }
+  return 0;
+}
+
 const FaultSyntax& SyntaxOf(FaultKind kind) {
   for (const FaultSyntax& syntax : FaultTable()) {
     if (syntax.kind == kind) {

@@ -6,6 +6,7 @@
 // case in the interpreter and one in the model.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,6 +67,12 @@ struct FaultDraw {
   int activeChance;
   FaultNumber number;
 };
+
+// A random fault's number, as `number` says, for `element` of `world`:
+// `below(n)` gives a value from 0 to n - 1 and is called once at most, so
+// that every driver draws from its source alike.
+int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& world,
+                    const std::function<int(int)>& below);
 
 // How a fault is written: its keyword, whether an element follows, and
 // whether a number may follow that; and how random runs draw it.

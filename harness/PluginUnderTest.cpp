@@ -1,10 +1,12 @@
 #include "harness/PluginUnderTest.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "harness/FrameworkLibrary.h"
 #include "loader/PluginFileCheck.h"
+#include "standin/Allocator.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Framework.h"
 
@@ -42,8 +44,11 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
   }
   // A plug-in still loaded from before, as it stays once its entry stands,
   // runs no initialisation now: the entry it made then must still be there.
+  // A first load makes it: no entry left from before may stand for it.
   const bool resident = IsLoaded(path);
-  const bool enteredBefore = standin::FactoryDictionary::Find(EntryName) != nullptr;
+  if (!resident) {
+    standin::FactoryDictionary::Clear();
+  }
   std::string loaderError;
   std::unique_ptr<loader::PluginLibrary> library =
       loader::PluginLibrary::Load(loaderPath, loaderError);
@@ -78,7 +83,7 @@ std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
             Quoted(EntryName) + " it made at its first load is gone";
     return nullptr;
   }
-  if (!resident && (entry == nullptr || enteredBefore)) {
+  if (!resident && entry == nullptr) {
     error = "plug-in " + Quoted(path) + " made no factory entry " + Quoted(EntryName) +
             " when it was loaded";
     return nullptr;
@@ -93,6 +98,16 @@ bool PluginUnderTest::IsLoaded(const std::string& path) {
 standin::HostObject* PluginUnderTest::CreateThroughEntry() {
   void* entry = standin::FactoryDictionary::Find(EntryName);
   return entry == nullptr ? nullptr : standin::objects::Create(entry);
+}
+
+std::size_t PluginUnderTest::MeasureInstanceSize() const {
+  standin::HostObject* made = Create();
+  if (made == nullptr) {
+    return 0;
+  }
+  const std::size_t size = standin::Allocator::LastRequestedSize();
+  Delete(made);
+  return size;
 }
 
 void PluginUnderTest::RequestDelayedDestruction(standin::HostObject* command) {

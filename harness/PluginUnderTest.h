@@ -6,6 +6,7 @@
 // calls of its ABI.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@ class PluginUnderTest {
 
   // Null, with what is wrong in `error`, when the file is not a plug-in that
   // this host can use. A bare file name means the file in the current folder.
+  // A first load empties the factory dictionary before the file is loaded.
   static std::unique_ptr<PluginUnderTest> Load(const std::string& path, std::string& error);
   // Whether the file at `path`, read as Load reads it, is loaded now: once
   // loaded, a plug-in stays so, with the factory entry it made then.
@@ -33,6 +35,9 @@ class PluginUnderTest {
   standin::HostObject* Create() const { return CreateThroughEntry(); }
   // The same for a plug-in loaded otherwise; null also when there is no entry.
   static standin::HostObject* CreateThroughEntry();
+  // What a creation asks the allocator for, learnt from one command made
+  // through the entry and deleted; 0 when the creation gives nothing.
+  std::size_t MeasureInstanceSize() const;
   // Whether the file was still loaded from an earlier load, module-wide
   // state and all: a plug-in stays loaded once its entry stands.
   bool WasResident() const { return resident_; }

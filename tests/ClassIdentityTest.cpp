@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "standin/Allocator.h"
 #include "standin/Framework.h"
 #include "standin/HostCore.h"
 #include "standin/ObjectRegistry.h"
@@ -61,10 +60,9 @@ TEST_P(ClassIdentityFirstCall, RetrievesTheMetaClassOnceForEveryObject) {
                             "with it: run this test in a process of its own";
   const FirstCall& first = GetParam();
   HostObject* one = CreateCommand();
-  const std::size_t instanceSize = standin::Allocator::LastRequestedSize();
   HostObject* other = CreateCommand();
 
-  std::vector<std::string> expected = Retrieval(instanceSize);
+  std::vector<std::string> expected = Retrieval(InstanceSize());
   expected.insert(expected.end(), first.after.begin(), first.after.end());
   EXPECT_JOURNAL(JournalOf([&] { first.call(one); }), expected);
   // No later call, on either object, retrieves it again.
@@ -81,7 +79,6 @@ INSTANTIATE_TEST_SUITE_P(FirstCalls, ClassIdentityFirstCall, ::testing::ValuesIn
 
 TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) {
   HostObject* withEditor = CreateCommand();
-  const std::size_t instanceSize = standin::Allocator::LastRequestedSize();
   standin::SetCurrentEditor(nullptr);
   HostObject* withoutEditor = CreateCommand();
 
@@ -90,7 +87,7 @@ TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) 
   ASSERT_NE(meta, nullptr);
   EXPECT_STREQ(meta->name, "QELPrtTRCrossHighlightCmd");
   EXPECT_EQ(standin::Describe(meta->base), "meta(QELCommand)");
-  EXPECT_EQ(meta->instanceSize, static_cast<long>(instanceSize));
+  EXPECT_EQ(meta->instanceSize, static_cast<long>(InstanceSize()));
   // GetMetaName gives the second word of the record, unchanged.
   const void* secondWord = reinterpret_cast<const void* const*>(meta)[1];
 

@@ -38,11 +38,9 @@ TEST_F(Creation, EachCallAsksForTheInstanceSizeAndGivesADistinctObject) {
 }
 
 TEST_F(Creation, AFailedAllocationGivesNullAndNothingElseHappens) {
-  // The size a creation asks for, from one that succeeds.
-  standin::HostObject* made = CreateCommand();
-  ASSERT_NE(made, nullptr);
-  const std::size_t instanceSize = standin::Allocator::LastRequestedSize();
-  DeleteCommand(made);
+  // The size a creation asks for, from the one the fixture made.
+  const std::size_t instanceSize = InstanceSize();
+  ASSERT_NE(instanceSize, 0U);
 
   standin::Allocator::FailNext(1);
   auto* command = reinterpret_cast<standin::HostObject*>(1);

@@ -5,11 +5,13 @@
 // of host calls and what is highlighted after it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "harness/AssociationService.h"
 #include "standin/ComponentRegistry.h"
 #include "standin/ObjectRegistry.h"
 #include "support/HostWorld.h"
@@ -19,7 +21,9 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using testsupport::Join;
 using testsupport::JournalOf;
+using testsupport::ToTheSelection;
 
 class CrossHighlight : public testsupport::HostWorld {
  public:
@@ -64,22 +68,44 @@ struct Change {
 // the `notification`-th notification's class.
 Lines PassingTests(int selected, int notification) {
   const std::string sent = "notification#" + std::to_string(notification);
-  return {
-      "QELFrmEditor::GetCurrentEditor() -> editor",
-      "editor.GetSelector() -> selector",
-      "selector.GetActivatedCommand() -> Select",
-      "Select.GetName() -> \"Select\"",
-      "QELString::operator==(\"Select\", \"Select\") -> 1",
-      "selection.GetSize() -> " + std::to_string(selected),
-      "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
-      sent + ".IsAKindOf(\"QELCSOChangeNotification\") -> 1",
-      "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
-      "QELSysDynamicCast(meta(QELCSOChangeNotification), " + sent + ") -> " + sent,
-  };
+  return Join({
+      ToTheSelection(),
+      {
+          "selection.GetSize() -> " + std::to_string(selected),
+          "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+          sent + ".IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+          "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+          "QELSysDynamicCast(meta(QELCSOChangeNotification), " + sent + ") -> " + sent,
+      },
+  });
 }
 
-Lines Then(Lines lines, const Lines& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
+// The calls for one selected element when nothing goes wrong: component
+// #`component` answers set #`set` of `element`, whose associates all have a
+// path and are appended at `firstPath`, `firstPath` + 1, ... A fixed template
+// that never looks at the world: rows where anything differs spell their
+// calls out.
+Lines Highlights(int component, const std::string& element, int set, const Lines& associates,
+                 int firstPath) {
+  const std::string service = "QELTerRUVBiDiHighlight#" + std::to_string(component);
+  const std::string found = "associates(" + element + ")#" + std::to_string(set);
+  Lines lines = {
+      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
+      "&component) -> S_OK, " +
+          service,
+      service + ".GetAssociatedElements(" + element + ", &set) -> S_OK, " + found,
+      found + ".GetSize() -> " + std::to_string(associates.size()),
+  };
+  for (std::size_t at = 0; at < associates.size(); ++at) {
+    const std::string& associate = associates[at];
+    lines.insert(lines.end(), {found + ".operator[](" + std::to_string(at) + ") -> " + associate,
+                               "highlight.Insert(" + associate + ")",
+                               associate + ".GetPathElement() -> path(" + associate + ")",
+                               "paths#1.Append(path(" + associate + ")) -> " +
+                                   std::to_string(firstPath + static_cast<int>(at))});
+  }
+  lines.insert(lines.end(), {"highlight.EndInsertions()", found + ".Release() -> 0",
+                             service + ".Release() -> 0"});
   return lines;
 }
 
@@ -99,29 +125,15 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 2",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 1",
-                     "associates(A)#1.operator[](1) -> Y",
-                     "highlight.Insert(Y)",
-                     "Y.GetPathElement() -> path(Y)",
-                     "paths#1.Append(path(Y)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(1, "A", 1, {"X", "Y"}, 1),
+            }),
             {"X x1", "Y x1"}},
        }},
       {"three selected are handled last first and cleared in insertion order",
@@ -132,116 +144,66 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B", "C"},
-            Then(PassingTests(3, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 3",
-                     "selection.GetElement(3) -> C",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(C, &set) -> S_OK, "
-                     "associates(C)#1",
-                     "associates(C)#1.GetSize() -> 1",
-                     "associates(C)#1.operator[](0) -> W",
-                     "highlight.Insert(W)",
-                     "W.GetPathElement() -> path(W)",
-                     "paths#1.Append(path(W)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(C)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(2) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#1",
-                     "associates(B)#1.GetSize() -> 2",
-                     "associates(B)#1.operator[](0) -> Y",
-                     "highlight.Insert(Y)",
-                     "Y.GetPathElement() -> path(Y)",
-                     "paths#1.Append(path(Y)) -> 2",
-                     "associates(B)#1.operator[](1) -> Z",
-                     "highlight.Insert(Z)",
-                     "Z.GetPathElement() -> path(Z)",
-                     "paths#1.Append(path(Z)) -> 3",
-                     "highlight.EndInsertions()",
-                     "associates(B)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#3",
-                     "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 1",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 4",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#3.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(3, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 3",
+                    "selection.GetElement(3) -> C",
+                },
+                Highlights(1, "C", 1, {"W"}, 1),
+                {"selection.GetElement(2) -> B"},
+                Highlights(2, "B", 1, {"Y", "Z"}, 2),
+                {"selection.GetElement(1) -> A"},
+                Highlights(3, "A", 1, {"X"}, 4),
+            }),
             {"W x1", "Y x1", "Z x1", "X x1"}},
            {{"B"},
-            Then(PassingTests(1, 2),
-                 {
-                     "paths#1.Size() -> 4",
-                     "paths#1.Size() -> 4",
-                     "paths#1.operator[](1) -> path(W)",
-                     "highlight.Remove(path(W))",
-                     "path(W).Release() -> 0",
-                     "paths#1.operator[](2) -> path(Y)",
-                     "highlight.Remove(path(Y))",
-                     "path(Y).Release() -> 0",
-                     "paths#1.operator[](3) -> path(Z)",
-                     "highlight.Remove(path(Z))",
-                     "path(Z).Release() -> 0",
-                     "paths#1.operator[](4) -> path(X)",
-                     "highlight.Remove(path(X))",
-                     "path(X).Release() -> 0",
-                     "paths#1.RemoveAll(1)",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#4",
-                     "QELTerRUVBiDiHighlight#4.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#2",
-                     "associates(B)#2.GetSize() -> 2",
-                     "associates(B)#2.operator[](0) -> Y",
-                     "highlight.Insert(Y)",
-                     "Y.GetPathElement() -> path(Y)",
-                     "paths#1.Append(path(Y)) -> 1",
-                     "associates(B)#2.operator[](1) -> Z",
-                     "highlight.Insert(Z)",
-                     "Z.GetPathElement() -> path(Z)",
-                     "paths#1.Append(path(Z)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(B)#2.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#4.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 4",
+                    "paths#1.Size() -> 4",
+                    "paths#1.operator[](1) -> path(W)",
+                    "highlight.Remove(path(W))",
+                    "path(W).Release() -> 0",
+                    "paths#1.operator[](2) -> path(Y)",
+                    "highlight.Remove(path(Y))",
+                    "path(Y).Release() -> 0",
+                    "paths#1.operator[](3) -> path(Z)",
+                    "highlight.Remove(path(Z))",
+                    "path(Z).Release() -> 0",
+                    "paths#1.operator[](4) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                },
+                Highlights(4, "B", 2, {"Y", "Z"}, 1),
+            }),
             {"Y x1", "Z x1"}},
        }},
       {"an element without associates",
        [](CrossHighlight& world) { world.Associate("A", {}); },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 0",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 0",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"a null entry between two associates",
@@ -250,30 +212,32 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 3",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 1",
-                     "associates(A)#1.operator[](1) -> null",
-                     "associates(A)#1.operator[](2) -> Z",
-                     "highlight.Insert(Z)",
-                     "Z.GetPathElement() -> path(Z)",
-                     "paths#1.Append(path(Z)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 3",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> path(X)",
+                    "paths#1.Append(path(X)) -> 1",
+                    "associates(A)#1.operator[](1) -> null",
+                    "associates(A)#1.operator[](2) -> Z",
+                    "highlight.Insert(Z)",
+                    "Z.GetPathElement() -> path(Z)",
+                    "paths#1.Append(path(Z)) -> 2",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1", "Z x1"}},
        }},
       {"associates that are all null",
@@ -282,23 +246,25 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 2",
-                     "associates(A)#1.operator[](0) -> null",
-                     "associates(A)#1.operator[](1) -> null",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> null",
+                    "associates(A)#1.operator[](1) -> null",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"component creation fails for the middle element",
@@ -310,99 +276,89 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B", "C"},
-            Then(PassingTests(3, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 3",
-                     "selection.GetElement(3) -> C",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(C, &set) -> S_OK, "
-                     "associates(C)#1",
-                     "associates(C)#1.GetSize() -> 1",
-                     "associates(C)#1.operator[](0) -> Z",
-                     "highlight.Insert(Z)",
-                     "Z.GetPathElement() -> path(Z)",
-                     "paths#1.Append(path(Z)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(C)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(2) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> E_FAIL, null",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 1",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(3, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 3",
+                    "selection.GetElement(3) -> C",
+                },
+                Highlights(1, "C", 1, {"Z"}, 1),
+                {
+                    "selection.GetElement(2) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> E_FAIL, null",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(2, "A", 1, {"X"}, 2),
+            }),
             {"Z x1", "X x1"}},
        }},
       {"the query fails, then gives no set",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
          world.Associate("B", {"Y"});
-         world.associations->failingQueries.insert(world.Element("A"));
-         world.associations->queriesWithoutSet.insert(world.Element("B"));
+         harness::AnswerFaults failing;
+         failing.queryFails = true;
+         world.SetAnswerFaults("A", failing);
+         harness::AnswerFaults withoutSet;
+         withoutSet.noSet = true;
+         world.SetAnswerFaults("B", withoutSet);
        },
        {
            {{"A", "B"},
-            Then(PassingTests(2, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 2",
-                     "selection.GetElement(2) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, null",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> E_FAIL, null",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, null",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> E_FAIL, null",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"a positive status, S_FALSE, is a success like S_OK",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
-         world.associations->positiveQueries.insert(world.Element("A"));
+         harness::AnswerFaults positive;
+         positive.positiveStatus = true;
+         world.SetAnswerFaults("A", positive);
          world.AnswerCreationsPositively();
        },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_FALSE, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_FALSE, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 1",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_FALSE, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_FALSE, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 1",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> path(X)",
+                    "paths#1.Append(path(X)) -> 1",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1"}},
        }},
       {"no highlight set: nothing is inserted or kept",
@@ -413,75 +369,69 @@ std::vector<Passage> Passages() {
        },
        {
            {{"B", "A"},
-            Then(PassingTests(2, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 2",
-                     "selection.GetElement(2) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 2",
-                     "associates(A)#1.operator[](0) -> X",
-                     "associates(A)#1.operator[](1) -> Y",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(1) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#1",
-                     "associates(B)#1.GetSize() -> 0",
-                     "associates(B)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> X",
+                    "associates(A)#1.operator[](1) -> Y",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                    "selection.GetElement(1) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
+                    "associates(B)#1",
+                    "associates(B)#1.GetSize() -> 0",
+                    "associates(B)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
             {}},
            {{"A"},
-            Then(PassingTests(1, 2),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#3",
-                     "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#2",
-                     "associates(A)#2.GetSize() -> 2",
-                     "associates(A)#2.operator[](0) -> X",
-                     "associates(A)#2.operator[](1) -> Y",
-                     "associates(A)#2.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#3.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#3",
+                    "QELTerRUVBiDiHighlight#3.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#2",
+                    "associates(A)#2.GetSize() -> 2",
+                    "associates(A)#2.operator[](0) -> X",
+                    "associates(A)#2.operator[](1) -> Y",
+                    "associates(A)#2.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#3.Release() -> 0",
+                },
+            }),
             {}},
        }},
       {"a null element first in the selection",
        [](CrossHighlight& world) { world.Associate("A", {"X"}); },
        {
            {{"null", "A"},
-            Then(PassingTests(2, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 2",
-                     "selection.GetElement(2) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 1",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(1) -> null",
-                 }),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> A",
+                },
+                Highlights(1, "A", 1, {"X"}, 1),
+                {"selection.GetElement(1) -> null"},
+            }),
             {"X x1"}},
        }},
       {"a null element in the middle of the selection",
@@ -491,40 +441,20 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "null", "B"},
-            Then(PassingTests(3, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 3",
-                     "selection.GetElement(3) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#1",
-                     "associates(B)#1.GetSize() -> 1",
-                     "associates(B)#1.operator[](0) -> Y",
-                     "highlight.Insert(Y)",
-                     "Y.GetPathElement() -> path(Y)",
-                     "paths#1.Append(path(Y)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(B)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(2) -> null",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 1",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(3, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 3",
+                    "selection.GetElement(3) -> B",
+                },
+                Highlights(1, "B", 1, {"Y"}, 1),
+                {
+                    "selection.GetElement(2) -> null",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(2, "A", 1, {"X"}, 2),
+            }),
             {"Y x1", "X x1"}},
        }},
       {"an associate without a path stays highlighted for good",
@@ -535,56 +465,48 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 2",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> null",
-                     "paths#1.Append(null) -> 1",
-                     "associates(A)#1.operator[](1) -> Y",
-                     "highlight.Insert(Y)",
-                     "Y.GetPathElement() -> path(Y)",
-                     "paths#1.Append(path(Y)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> null",
+                    "paths#1.Append(null) -> 1",
+                    "associates(A)#1.operator[](1) -> Y",
+                    "highlight.Insert(Y)",
+                    "Y.GetPathElement() -> path(Y)",
+                    "paths#1.Append(path(Y)) -> 2",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1", "Y x1"}},
            {{"B"},
-            Then(PassingTests(1, 2),
-                 {
-                     "paths#1.Size() -> 2",
-                     "paths#1.Size() -> 2",
-                     "paths#1.operator[](1) -> null",
-                     "paths#1.operator[](2) -> path(Y)",
-                     "highlight.Remove(path(Y))",
-                     "path(Y).Release() -> 0",
-                     "paths#1.RemoveAll(1)",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#1",
-                     "associates(B)#1.GetSize() -> 1",
-                     "associates(B)#1.operator[](0) -> Z",
-                     "highlight.Insert(Z)",
-                     "Z.GetPathElement() -> path(Z)",
-                     "paths#1.Append(path(Z)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(B)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 2",
+                    "paths#1.Size() -> 2",
+                    "paths#1.operator[](1) -> null",
+                    "paths#1.operator[](2) -> path(Y)",
+                    "highlight.Remove(path(Y))",
+                    "path(Y).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                },
+                Highlights(2, "B", 1, {"Z"}, 1),
+            }),
             {"X x1", "Z x1"}},
        }},
       {"a list of only null entries is still emptied",
@@ -596,49 +518,53 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A"},
-            Then(PassingTests(1, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 2",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> null",
-                     "paths#1.Append(null) -> 1",
-                     "associates(A)#1.operator[](1) -> Y",
-                     "highlight.Insert(Y)",
-                     "Y.GetPathElement() -> null",
-                     "paths#1.Append(null) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
+                    "associates(A)#1",
+                    "associates(A)#1.GetSize() -> 2",
+                    "associates(A)#1.operator[](0) -> X",
+                    "highlight.Insert(X)",
+                    "X.GetPathElement() -> null",
+                    "paths#1.Append(null) -> 1",
+                    "associates(A)#1.operator[](1) -> Y",
+                    "highlight.Insert(Y)",
+                    "Y.GetPathElement() -> null",
+                    "paths#1.Append(null) -> 2",
+                    "highlight.EndInsertions()",
+                    "associates(A)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
             {"X x1", "Y x1"}},
            {{"B"},
-            Then(PassingTests(1, 2),
-                 {
-                     "paths#1.Size() -> 2",
-                     "paths#1.Size() -> 2",
-                     "paths#1.operator[](1) -> null",
-                     "paths#1.operator[](2) -> null",
-                     "paths#1.RemoveAll(1)",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#1",
-                     "associates(B)#1.GetSize() -> 0",
-                     "associates(B)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 2",
+                    "paths#1.Size() -> 2",
+                    "paths#1.operator[](1) -> null",
+                    "paths#1.operator[](2) -> null",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
+                    "associates(B)#1",
+                    "associates(B)#1.GetSize() -> 0",
+                    "associates(B)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
             {"X x1", "Y x1"}},
        }},
       {"two elements share an associate",
@@ -649,63 +575,43 @@ std::vector<Passage> Passages() {
        },
        {
            {{"A", "B"},
-            Then(PassingTests(2, 1),
-                 {
-                     "paths#1.Size() -> 0",
-                     "selection.GetSize() -> 2",
-                     "selection.GetElement(2) -> B",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#1",
-                     "QELTerRUVBiDiHighlight#1.GetAssociatedElements(B, &set) -> S_OK, "
-                     "associates(B)#1",
-                     "associates(B)#1.GetSize() -> 1",
-                     "associates(B)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 1",
-                     "highlight.EndInsertions()",
-                     "associates(B)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
-                     "selection.GetElement(1) -> A",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#2",
-                     "QELTerRUVBiDiHighlight#2.GetAssociatedElements(A, &set) -> S_OK, "
-                     "associates(A)#1",
-                     "associates(A)#1.GetSize() -> 1",
-                     "associates(A)#1.operator[](0) -> X",
-                     "highlight.Insert(X)",
-                     "X.GetPathElement() -> path(X)",
-                     "paths#1.Append(path(X)) -> 2",
-                     "highlight.EndInsertions()",
-                     "associates(A)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#2.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(2, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 2",
+                    "selection.GetElement(2) -> B",
+                },
+                Highlights(1, "B", 1, {"X"}, 1),
+                {"selection.GetElement(1) -> A"},
+                Highlights(2, "A", 1, {"X"}, 2),
+            }),
             {"X x2"}},
            {{"C"},
-            Then(PassingTests(1, 2),
-                 {
-                     "paths#1.Size() -> 2",
-                     "paths#1.Size() -> 2",
-                     "paths#1.operator[](1) -> path(X)",
-                     "highlight.Remove(path(X))",
-                     "path(X).Release() -> 0",
-                     "paths#1.operator[](2) -> path(X)",
-                     "highlight.Remove(path(X))",
-                     "path(X).Release() -> 0",
-                     "paths#1.RemoveAll(1)",
-                     "selection.GetSize() -> 1",
-                     "selection.GetElement(1) -> C",
-                     "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                     "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                     "QELTerRUVBiDiHighlight#3",
-                     "QELTerRUVBiDiHighlight#3.GetAssociatedElements(C, &set) -> S_OK, "
-                     "associates(C)#1",
-                     "associates(C)#1.GetSize() -> 0",
-                     "associates(C)#1.Release() -> 0",
-                     "QELTerRUVBiDiHighlight#3.Release() -> 0",
-                 }),
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 2",
+                    "paths#1.Size() -> 2",
+                    "paths#1.operator[](1) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.operator[](2) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> C",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#3",
+                    "QELTerRUVBiDiHighlight#3.GetAssociatedElements(C, &set) -> S_OK, "
+                    "associates(C)#1",
+                    "associates(C)#1.GetSize() -> 0",
+                    "associates(C)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#3.Release() -> 0",
+                },
+            }),
             {}},
        }},
   };

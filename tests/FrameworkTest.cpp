@@ -303,22 +303,23 @@ TEST_F(Framework, SubscriptionsTakenOutDuringDeliveryAreNotCalledAndTheRestKeepT
   for (std::size_t index : std::vector<std::size_t>{0, 1, 2, 3, 4, 6}) {
     probe->silenceOnHearing(listeners[5], listeners[index], publisher, handles[index]);
   }
+  // The listeners that heard, in order: each line starts with the listener's label.
+  const auto whoHeard = [&ears] {
+    Lines who;
+    for (const std::string& line : ears.heard) {
+      who.push_back(line.substr(0, line.find(' ')));
+    }
+    return who;
+  };
   selection->Publish();
-  std::vector<std::string> who;
-  for (const std::string& line : ears.heard) {
-    who.push_back(line.substr(0, line.find(' ')));
-  }
-  EXPECT_EQ(who, (Lines{"ear0", "ear1", "ear2", "ear3", "ear4", "ear5", "ear7", "ear8", "ear9"}));
+  EXPECT_EQ(whoHeard(),
+            (Lines{"ear0", "ear1", "ear2", "ear3", "ear4", "ear5", "ear7", "ear8", "ear9"}));
   EXPECT_EQ(standin::EventService::SubscriptionCount(), 4U);
 
   ears.heard.clear();
   handles[3] = probe->listen(listeners[3], publisher, "QELCSOChangeNotification", nullptr);
   selection->Publish();
-  who.clear();
-  for (const std::string& line : ears.heard) {
-    who.push_back(line.substr(0, line.find(' ')));
-  }
-  EXPECT_EQ(who, (Lines{"ear5", "ear7", "ear8", "ear9", "ear3"}));
+  EXPECT_EQ(whoHeard(), (Lines{"ear5", "ear7", "ear8", "ear9", "ear3"}));
   for (std::size_t index : std::vector<std::size_t>{3, 5, 7, 8, 9}) {
     EXPECT_EQ(probe->stopListening(listeners[index], publisher, handles[index]), 0) << index;
   }
@@ -530,14 +531,22 @@ TEST_F(Framework, ComponentsAreMadeByNameAnswerAsAskedAndCanBeMadeToFail) {
     made.positiveStatus = positive;
     return made;
   });
-  for (int creation = 1; creation <= 4; ++creation) {
-    if (creation == 2) {
-      standin::ComponentRegistry::FailCreation(2);
+  struct Creation {
+    bool fails;
+    bool positive;
+  };
+  // One made, one failing, one made after it, one made answering S_FALSE.
+  const std::vector<Creation> creations = {
+      {false, false}, {true, false}, {false, false}, {false, true}};
+  for (std::size_t index = 0; index < creations.size(); ++index) {
+    const int creation = static_cast<int>(index) + 1;
+    if (creations[index].fails) {
+      standin::ComponentRegistry::FailCreation(creation);
     }
-    positive = creation == 4;
+    positive = creations[index].positive;
     void* service = reinterpret_cast<void*>(1);
     const int status = probe->instantiateService("QELTerRUVBiDiHighlight", &service);
-    if (creation == 2) {
+    if (creations[index].fails) {
       EXPECT_LT(status, 0);
       EXPECT_EQ(service, nullptr);
       continue;

@@ -2,7 +2,6 @@
 // it all back when the host ends it, as exact sequences of host calls.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 
 namespace {
 
+using testsupport::Join;
 using testsupport::JournalOf;
 
 using standin::ObjectRegistry;
@@ -149,14 +149,6 @@ void PrintTo(Ending ending, std::ostream* out) {
 using Teardown = std::tuple<Arrangement, Ending>;
 
 class TeardownUnder : public Lifecycle, public ::testing::WithParamInterface<Teardown> {};
-
-Lines Join(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) {
-    all.insert(all.end(), part.begin(), part.end());
-  }
-  return all;
-}
 
 TEST_P(TeardownUnder, GivesBackExactlyWhatConstructionTook) {
   const auto& [setup, ending] = GetParam();

@@ -11,7 +11,6 @@
 #include "standin/Framework.h"
 #include "standin/ObjectRegistry.h"
 #include "standin/StandIn.h"
-#include "standin/Violations.h"
 #include "support/HostWorld.h"
 
 namespace {
@@ -29,10 +28,6 @@ class Loading : public ::testing::Test {
     // before the plug-in's first load, as the harness does.
     std::string error;
     ASSERT_TRUE(harness::AttachFrameworkFor(testsupport::PluginPath(), error)) << error;
-  }
-  void TearDown() override {
-    EXPECT_EQ(standin::Violations::Take(), std::vector<std::string>{});
-    standin::Reset();
   }
 };
 

@@ -18,7 +18,9 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using testsupport::Join;
 using testsupport::JournalOf;
+using testsupport::ToTheSelection;
 
 class SelectionGuard : public testsupport::HostWorld {
  public:
@@ -33,17 +35,6 @@ class SelectionGuard : public testsupport::HostWorld {
   standin::ForgedNotification* forgedOther = nullptr;
   standin::ForgedNotification* forgedSame = nullptr;
 };
-
-const Lines ToTheSelection = {
-    "QELFrmEditor::GetCurrentEditor() -> editor",         "editor.GetSelector() -> selector",
-    "selector.GetActivatedCommand() -> Select",           "Select.GetName() -> \"Select\"",
-    "QELString::operator==(\"Select\", \"Select\") -> 1",
-};
-
-Lines Then(Lines lines, const Lines& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
 
 struct Guard {
   const char* name;
@@ -84,24 +75,24 @@ std::vector<Guard> Guards() {
         "selector.GetActivatedCommand() -> Measure", "Measure.GetName() -> \"Measure\"",
         "QELString::operator==(\"Select\", \"Measure\") -> 0"}},
       {"an empty selection", [](SelectionGuard& world) { world.selection->Clear(); },
-       Then(ToTheSelection, {"selection.GetSize() -> 0"})},
+       Join({ToTheSelection(), {"selection.GetSize() -> 0"}})},
       {"a null notification",
        [](SelectionGuard& world) { world.Deliver(world.selection->Object(), nullptr); },
-       Then(ToTheSelection, {"selection.GetSize() -> 1"})},
+       Join({ToTheSelection(), {"selection.GetSize() -> 1"}})},
       {"IsAKindOf answers 0",
        [](SelectionGuard& world) { world.Deliver(world.selection, world.forgedOther); },
-       Then(ToTheSelection,
-            {"selection.GetSize() -> 1",
-             "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
-             "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 0"})},
+       Join({ToTheSelection(),
+             {"selection.GetSize() -> 1",
+              "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+              "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 0"}})},
       {"the cast gives null",
        [](SelectionGuard& world) { world.Deliver(world.selection, world.forgedSame); },
-       Then(ToTheSelection,
-            {"selection.GetSize() -> 1",
-             "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
-             "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
-             "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
-             "QELSysDynamicCast(meta(QELCSOChangeNotification), forged) -> null"})},
+       Join({ToTheSelection(),
+             {"selection.GetSize() -> 1",
+              "QELCSOChangeNotification::ClassName() -> \"QELCSOChangeNotification\"",
+              "forged.IsAKindOf(\"QELCSOChangeNotification\") -> 1",
+              "QELCSOChangeNotification::MetaObject() -> meta(QELCSOChangeNotification)",
+              "QELSysDynamicCast(meta(QELCSOChangeNotification), forged) -> null"}})},
   };
 }
 
@@ -136,7 +127,7 @@ TEST_F(SelectionGuard, ACommandMadeWithoutASelectionSetStopsAfterTheNameTest) {
   editor->SetSelectionSet(selection);
   standin::HostObject* notification = standin::MakeChangeNotification("loose");
   // Its subscription has no publisher; deliver to that.
-  EXPECT_JOURNAL(JournalOf([&] { Deliver(nullptr, notification); }), ToTheSelection);
+  EXPECT_JOURNAL(JournalOf([&] { Deliver(nullptr, notification); }), ToTheSelection());
   const auto selected = Elements({"A"});
   EXPECT_JOURNAL(JournalOf([&] { selection->Replace(selected); }), Lines{});
   EXPECT_EQ(Highlighted(), Lines{});

@@ -4,8 +4,6 @@
 
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
-#include "standin/Allocator.h"
-#include "standin/FactoryDictionary.h"
 #include "standin/Framework.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
@@ -17,25 +15,20 @@ namespace validator {
 LiveWorld::LiveWorld(const harness::Model& model, const std::string& pluginPath,
                      std::string& error) {
   standin::Reset();
-  // A plug-in that stays loaded keeps the entry it made at its first load.
-  if (!harness::PluginUnderTest::IsLoaded(pluginPath)) {
-    standin::FactoryDictionary::Clear();
-  }
   plugin_ = harness::PluginUnderTest::Load(pluginPath, error);
   if (!plugin_) {
     return;
   }
-  // One command made and deleted before the run tells the instance size.
-  if (standin::HostObject* probe = plugin_->Create()) {
-    instanceSize_ = standin::Allocator::LastRequestedSize();
-    // A plug-in still loaded from an earlier run has its module-wide class
-    // identity set or not, as that run left it: settled here, so that the
-    // run starts from a state the model knows. A first load starts unset.
-    if (plugin_->WasResident()) {
-      standin::objects::MetaObjectOf(probe);
+  instanceSize_ = plugin_->MeasureInstanceSize();
+  // A plug-in still loaded from an earlier run has its module-wide class
+  // identity set or not, as that run left it: settled here, so that the run
+  // starts from a state the model knows. A first load starts unset.
+  if (plugin_->WasResident()) {
+    if (standin::HostObject* settling = plugin_->Create()) {
+      standin::objects::MetaObjectOf(settling);
       metaRetrieved_ = true;
+      harness::PluginUnderTest::Delete(settling);
     }
-    harness::PluginUnderTest::Delete(probe);
   }
   standin::Violations::Take();
   standin::Reset();

@@ -138,25 +138,12 @@ void StepGenerator::DrawFault() {
   }
   const std::string element =
       drawn->takesElement ? ElementName(random_.Below(elementCount_)) : std::string();
-  Toggle(ElementFault(drawn->kind, element, DrawNumber(drawn->draw.number, element)),
-         random_.Chance(drawn->draw.activeChance));
-}
-
-int StepGenerator::DrawNumber(harness::FaultNumber number, const std::string& element) {
-  switch (number) {
-    case harness::FaultNumber::None:
-      return 0;
-    case harness::FaultNumber::CreationOfStep:
-      // Every creation, or the first, second or third of each step.
-      return random_.Below(4);
-    case harness::FaultNumber::PositionInAnswer: {
-      auto associates = world_.associates.find(element);
-      const int count =
-          associates == world_.associates.end() ? 0 : static_cast<int>(associates->second.size());
-      return 1 + random_.Below(count + 1);
-    }
-  }
-  return 0;
+  // One statement each: as arguments of one call, the compiler would choose
+  // which is drawn first, and a seed would give another run in another build.
+  const bool active = random_.Chance(drawn->draw.activeChance);
+  const int number = harness::DrawFaultNumber(drawn->draw.number, element, world_,
+                                              [this](int bound) { return random_.Below(bound); });
+  Toggle(ElementFault(drawn->kind, element, number), active);
 }
 
 void StepGenerator::Draw() {

@@ -46,7 +46,6 @@ class StepGenerator {
  private:
   void Draw();
   void DrawFault();
-  int DrawNumber(harness::FaultNumber number, const std::string& element);
   // The events that take a fault from active to `active` or back; none when it is so.
   void Toggle(const harness::Fault& fault, bool active);
   std::string Entry();

@@ -4,7 +4,6 @@
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
 #include "harness/PluginUnderTest.h"
-#include "standin/Allocator.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
@@ -35,21 +34,13 @@ std::string CommandLabel(int number) {
 
 void HostWorld::SetUp() {
   standin::Reset();
-  // The plug-in stays loaded once loaded, and keeps the entry it made then:
-  // only a first load in this process makes one.
-  if (!harness::PluginUnderTest::IsLoaded(PluginPath())) {
-    standin::FactoryDictionary::Clear();
-  }
   std::string error;
   std::unique_ptr<harness::PluginUnderTest> loaded =
       harness::PluginUnderTest::Load(PluginPath(), error);
   ASSERT_NE(loaded, nullptr) << error;
   firstLoad = !loaded->WasResident();
   plugin = std::move(loaded);
-  if (standin::HostObject* made = harness::PluginUnderTest::CreateThroughEntry()) {
-    instanceSize_ = standin::Allocator::LastRequestedSize();
-    harness::PluginUnderTest::Delete(made);
-  }
+  instanceSize_ = plugin->MeasureInstanceSize();
   standin::Reset();
 
   world_ = std::make_unique<harness::EditorWorld>(
@@ -61,7 +52,6 @@ void HostWorld::SetUp() {
   selectCommand = world_->Command(harness::labels::SelectCommand);
   otherCommand = world_->Command(harness::labels::OtherCommand);
   service_ = std::make_unique<harness::AssociationService>();
-  associations = service_->SharedTable();
   // The harness's own wiring, as every run has it: the editor current, "Select" active.
   interpreter_ =
       std::make_unique<harness::EventInterpreter>(*world_, *service_, *plugin, harness::Model());
@@ -77,7 +67,6 @@ void HostWorld::TearDown() {
   }
   standin::Journal::Stop();
   interpreter_.reset();
-  associations.reset();
   service_.reset();
   world_.reset();
   if (plugin) {
@@ -128,6 +117,10 @@ std::vector<standin::HostObject*> HostWorld::Elements(const std::vector<std::str
 
 void HostWorld::Associate(const std::string& name, const std::vector<std::string>& associates) {
   service_->SetAssociates(Element(name), Elements(associates));
+}
+
+void HostWorld::SetAnswerFaults(const std::string& name, const harness::AnswerFaults& faults) {
+  service_->SetAnswerFaults(Element(name), faults);
 }
 
 std::vector<std::string> HostWorld::Highlighted() const {

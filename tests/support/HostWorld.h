@@ -17,7 +17,6 @@
 #include "harness/EventInterpreter.h"
 #include "harness/PluginUnderTest.h"
 #include "loader/PluginLibrary.h"
-#include "standin/AssociativeHighlight.h"
 #include "standin/CommandSelector.h"
 #include "standin/Editor.h"
 #include "standin/HighlightSet.h"
@@ -62,6 +61,8 @@ class HostWorld : public ::testing::Test {
   std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names);
   // The associates the service gives for `name`; "null" stands for a null entry.
   void Associate(const std::string& name, const std::vector<std::string>& associates);
+  // How the service's answer for `name` differs from its associates from now on.
+  void SetAnswerFaults(const std::string& name, const harness::AnswerFaults& faults);
   // Component creations that succeed answer S_FALSE from now on.
   void AnswerCreationsPositively() { service_->AnswerCreationsPositively(true); }
   // "name xcount" for each highlighted object, in the order they came in.
@@ -77,8 +78,6 @@ class HostWorld : public ::testing::Test {
   standin::CommandSelector* selector = nullptr;
   standin::HostObject* selectCommand = nullptr;
   standin::HostObject* otherCommand = nullptr;
-  // What the associative-highlight service answers from.
-  std::shared_ptr<standin::AssociationTable> associations;
 
  private:
   std::size_t instanceSize_ = 0;

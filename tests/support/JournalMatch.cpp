@@ -49,4 +49,20 @@ std::string Numbered(const char* mark, std::size_t index, const std::string& lin
          << shown;
 }
 
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const std::vector<std::string>& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+std::vector<std::string> ToTheSelection() {
+  return {
+      "QELFrmEditor::GetCurrentEditor() -> editor",         "editor.GetSelector() -> selector",
+      "selector.GetActivatedCommand() -> Select",           "Select.GetName() -> \"Select\"",
+      "QELString::operator==(\"Select\", \"Select\") -> 1",
+  };
+}
+
 }  // namespace testsupport
