@@ -250,16 +250,17 @@ bool Check::Resolve(const Module& start, const PeImport& import, Resolution& res
       resolution.why = "more than " + std::to_string(MaximumForwards) + " forwarders in a row";
       return true;
     }
-    if (!visited.insert(Lower(forwarder)).second) {
-      resolution.outcome = Resolution::NotExported;
-      resolution.why = "the forwarders go round in a loop";
-      return true;
-    }
     const std::size_t dot = forwarder.rfind('.');
     library = forwarder.substr(0, dot);
     const std::string target = forwarder.substr(dot + 1);
     if (library.find('.') == std::string::npos) {
       library += ".dll";
+    }
+    // DLLs are found whatever the case of their names; exports are not.
+    if (!visited.insert(Lower(library) + "!" + target).second) {
+      resolution.outcome = Resolution::NotExported;
+      resolution.why = "the forwarders go round in a loop";
+      return true;
     }
     if (IsApiSet(library)) {
       resolution.outcome = Resolution::Exported;
