@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 class HostFolder : public ::testing::Test {
  protected:
   void SetUp() override {
+    // In the build's own folder: runs from other checkouts never meet.
     folder_ =
-        fs::temp_directory_path() /
+        fs::u8path(QEL_FIT_SCRATCH) /
         ("qelfit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
