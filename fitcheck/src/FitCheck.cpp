@@ -379,9 +379,15 @@ void Check::ReportMissing(const PeDependency& dependency, const Module& provider
   std::vector<std::vector<Candidate>> closest;
   for (const auto& entry : missing) {
     wanted.push_back(Read(entry.first.name));
-    closest.push_back(wanted.back().signature && entry.second.forwards.empty()
-                          ? Closest(wanted.back(), exports, nullptr)
-                          : std::vector<Candidate>{});
+    const std::optional<Signature>& signature = wanted.back().signature;
+    if (!signature || !entry.second.forwards.empty()) {
+      closest.emplace_back();
+      continue;
+    }
+    // Another constructor of a class the DLL exports is closer than any of
+    // another class.
+    const bool ownClass = !SpecialMember(*signature).empty() && scopes.count(signature->scope) != 0;
+    closest.push_back(Closest(wanted.back(), exports, ownClass ? &signature->scope : nullptr));
   }
   std::map<std::string, std::pair<std::size_t, std::set<std::string>>> lostClasses;
   for (std::size_t index = 0; index < missing.size(); ++index) {

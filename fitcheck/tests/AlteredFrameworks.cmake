@@ -42,13 +42,17 @@ qel_altered_row(forward-followed 0 QELHostFramework.dll
   "${size}" "${size}=QELHostFramework.QELSizeItself"
   "-" "QELSizeItself")
 # The closest export by its parts: const in parameter 2 against another
-# overload whose parameter 1 differs wholly; only the case; two as close.
+# overload whose parameter 1 differs wholly; only the case; two as close;
+# another calling convention.
 qel_altered_row(parameter-const 1 QELHostFramework.dll
   "?AddSubscription@QELEventSubscriber@@UEAAJPEBDPEAVQELBaseUnknown@@@Z"
   "?AddSubscription@QELEventSubscriber@@UEAAJPEBDPEBVQELBaseUnknown@@@Z")
 qel_altered_row(case-only 1 QELHostFramework.dll "${size}" "?size@QELRawCollPV@@QEBAHXZ")
 qel_altered_row(tie 1 QELHostFramework.dll
   "${size}" "?Size@QELRawCollPV@@QEAAHXZ" "-" "?size@QELRawCollPV@@QEBAHXZ")
+# A constructor missing: the others of its class are closer than those of
+# any other class, and as close as each other.
+qel_altered_row(constructor-missing 1 QELHostFramework.dll "??0QELString@@QEAA@PEBD@Z" "-")
 qel_altered_row(vectorcall 1 QELHostFramework.dll "${size}" "?Size@QELRawCollPV@@QEBQHXZ")
 # The same member elsewhere: in another class, as a static member for a free
 # function, every member of a class under another class's name.
