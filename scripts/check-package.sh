@@ -84,10 +84,12 @@ if ! "${run[@]}" >"$unpacked/transcript" 2>&1; then
 fi
 echo "the packed $program runs the packed plug-in on its default scenario, on its own"
 
-# The packed fit check passes the packed plug-in on the packed test host.
+# The packed fit check, run from its own folder, finds the
+# packed plug-in in ..\plugin\ by itself and passes it on the packed test host.
 if [ "$target" = windows ]; then
-  if ! sh cmake/wine-emulator.sh "$build/wineprefix" "$unpacked/$top/fit-check/qelfit.exe" \
-      "$unpacked/$top/test-host" "$unpacked/$top/$plugin" >"$unpacked/fit" 2>&1; then
+  emulator="$PWD/cmake/wine-emulator.sh"
+  if ! (cd "$unpacked/$top/fit-check" &&
+      sh "$emulator" "$build/wineprefix" qelfit.exe '..\test-host') >"$unpacked/fit" 2>&1; then
     echo "check-package: the packed fit check does not pass the packed plug-in on the test host:" >&2
     cat "$unpacked/fit" >&2
     exit 1

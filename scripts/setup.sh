@@ -15,7 +15,8 @@ declare -A packages=(
   # MinGW-w64's g++ builds the DLLs that run the test suites under Wine;
   # clang-cl, lld-link and the LLVM tools build and check the plug-in in the
   # host's own C++ ABI, with MinGW-w64's import libraries; LLVM's demangler
-  # library undecorates names in the fit check's Linux build.
+  # library is what the fit check's tests on Linux hold its reader of
+  # decorated names to.
   [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev"
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"

@@ -1,7 +1,7 @@
 // The fit check: whether every import of a plug-in DLL is exported by the
 // DLLs of a host's folder (and, for the system's DLLs, of the system folder),
-// and for each one that is not, the closest export of the same class and
-// member and what differs.
+// following forwarders as the loader does, and for each one that is not, the
+// closest export by its parts and what differs.
 #pragma once
 
 #include <ostream>
@@ -16,7 +16,9 @@ struct FitRequest {
   std::string systemFolder;
 };
 
-enum FitStatus { Fits = 0, DoesNotFit = 1, BadInput = 2 };
+// NotKnown: nothing found wrong, but a DLL was not looked for, there being no
+// system folder to look in.
+enum FitStatus { Fits = 0, DoesNotFit = 1, BadInput = 2, NotKnown = 3 };
 
 // Writes the report to `report`; for BadInput, what is wrong to `error`
 // instead, naming the file or folder.

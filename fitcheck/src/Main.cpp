@@ -1,6 +1,8 @@
 // qelfit HOST_FOLDER [PLUGIN] [--system FOLDER]: whether a plug-in DLL fits
 // the host installed in HOST_FOLDER. Exit status 0 when every import is
-// exported, 1 when not, 2 for bad input, 4 when the report cannot be written.
+// exported, 1 when not, 2 for bad input, 3 when a DLL could not be looked for,
+// 4 when the report cannot be written.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,24 @@ namespace {
 
 const char* const DefaultPlugin = "QELPrtTRCrossHighlight.dll";
 
+// Beside qelfit, as installed; else in the package's plugin folder beside
+// qelfit's own. Empty, with the places named in `error`, when in neither.
+std::string FindDefaultPlugin(std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::u8path(fitcheck::ProgramFolder());
+  const fs::path places[] = {folder / DefaultPlugin,
+                             (folder / ".." / "plugin" / DefaultPlugin).lexically_normal()};
+  for (const fs::path& place : places) {
+    std::error_code code;
+    if (fs::exists(place, code)) {
+      return place.u8string();
+    }
+  }
+  error = std::string("no plug-in given, and no ") + DefaultPlugin + " in " +
+          places[0].parent_path().u8string() + " or " + places[1].parent_path().u8string();
+  return {};
+}
+
 void Usage(std::ostream& out) {
   out << "usage: qelfit HOST_FOLDER [PLUGIN] [--system FOLDER]\n"
          "\n"
@@ -22,19 +42,21 @@ void Usage(std::ostream& out) {
          "  PLUGIN           the plug-in DLL; by default "
       << DefaultPlugin
       << "\n"
-         "                   in qelfit's own folder\n"
+         "                   in qelfit's own folder, else in ../plugin/ beside it\n"
          "  --system FOLDER  where the system's DLLs are; by default the system folder on\n"
          "                   Windows, and none elsewhere\n"
          "  -h, --help       show this and stop\n"
          "  --               end of the options\n"
          "\n"
          "It prints the plug-in's machine, its exports and every DLL it depends on. For\n"
-         "each import that is not exported, it prints the name undecorated and decorated,\n"
-         "the closest export of the same class and member, and what differs: access,\n"
-         "virtual or static, return type, parameters, const, class or struct.\n"
+         "each import that is not exported, or forwarded to what does not export it, it\n"
+         "prints the name undecorated and decorated, the exports of that member name that\n"
+         "differ the least, and what differs: class, name, access, virtual or static,\n"
+         "return type, calling convention, parameters, const, class or struct, C name.\n"
          "\n"
          "Exit status: 0 when it fits, 1 when it does not, 2 for bad input (a missing\n"
-         "folder, a file that is not a PE DLL), 4 when the report cannot be written.\n";
+         "folder, a file that is not a PE DLL or is damaged), 3 when a DLL it depends on\n"
+         "could not be looked for (no system folder), 4 when the report cannot be written.\n";
 }
 
 int BadArguments(const std::string& message) {
@@ -89,11 +111,15 @@ int main(int argc, char** argv) {
   }
   fitcheck::FitRequest request;
   request.hostFolder = positional[0];
-  request.plugin =
-      positional.size() == 2 ? positional[1] : fitcheck::ProgramFolder() + "/" + DefaultPlugin;
+  std::string error;
+  if (positional.size() == 2) {
+    request.plugin = positional[1];
+  } else if ((request.plugin = FindDefaultPlugin(error)).empty()) {
+    std::cerr << "qelfit: error: " << error << "\n";
+    return fitcheck::BadInput;
+  }
   request.systemFolder = systemFolder;
 
-  std::string error;
   const fitcheck::FitStatus status = fitcheck::CheckFit(request, std::cout, error);
   if (status == fitcheck::BadInput) {
     std::cerr << "qelfit: error: " << error << "\n";

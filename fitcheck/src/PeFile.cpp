@@ -17,6 +17,8 @@ const std::uint16_t Pe32PlusMagic = 0x20b;
 const std::uint16_t DllCharacteristic = 0x2000;
 const std::uint32_t ExportDirectory = 0;
 const std::uint32_t ImportDirectory = 1;
+// Its address is a file offset, not an RVA.
+const std::uint32_t CertificateDirectory = 4;
 const std::uint32_t DelayImportDirectory = 13;
 
 // How a directory of imported DLLs lays out its entries, which are read
@@ -45,6 +47,7 @@ const ImportForm ImportForms[] = {
 };
 
 struct Section {
+  std::string name;
   std::uint32_t virtualAddress;
   std::uint32_t rawSize;
   std::uint32_t rawOffset;
@@ -72,6 +75,7 @@ class Reader {
   }
   std::uint64_t U64(std::size_t offset) const { return Read(offset, 8); }
   unsigned char Byte(std::size_t offset) const { return bytes_[offset]; }
+  std::size_t Size() const { return bytes_.size(); }
 
  private:
   const std::vector<unsigned char>& bytes_;
@@ -83,6 +87,7 @@ class Image {
       : reader_(bytes), error_(error) {}
 
   bool ReadHeaders(PeFile& file);
+  bool CheckExtents();
   bool ReadExports(PeFile& file);
   bool ReadImports(PeFile& file, const ImportForm& form);
 
@@ -103,6 +108,7 @@ class Image {
   std::uint32_t headersSize_ = 0;
   std::vector<Section> sections_;
   std::uint32_t directoryAddresses_[16] = {};  // 0 where the image has none
+  std::uint32_t directorySizes_[16] = {};
 };
 
 std::optional<std::size_t> Image::Offset(std::uint64_t rva, std::size_t length) const {
@@ -182,6 +188,7 @@ bool Image::ReadHeaders(PeFile& file) {
       return Fail("damaged PE file: its data directories run past the optional header");
     }
     directoryAddresses_[index] = reader_.U32(optional + at);
+    directorySizes_[index] = reader_.U32(optional + at + 4);
   }
   const std::size_t table = optional + optionalSize;
   if (!reader_.Has(table, static_cast<std::size_t>(sectionCount) * 40)) {
@@ -189,7 +196,39 @@ bool Image::ReadHeaders(PeFile& file) {
   }
   for (std::uint16_t index = 0; index < sectionCount; ++index) {
     const std::size_t at = table + 40 * static_cast<std::size_t>(index);
-    sections_.push_back({reader_.U32(at + 12), reader_.U32(at + 16), reader_.U32(at + 20)});
+    std::string name;
+    for (std::size_t character = 0; character < 8 && reader_.Byte(at + character) != 0;
+         ++character) {
+      const unsigned char byte = reader_.Byte(at + character);
+      name.push_back(byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?');
+    }
+    sections_.push_back({name, reader_.U32(at + 12), reader_.U32(at + 16), reader_.U32(at + 20)});
+  }
+  return true;
+}
+
+bool Image::CheckExtents() {
+  const std::uint64_t size = reader_.Size();
+  const std::string fileSize = "the file has " + std::to_string(size) + " bytes";
+  if (headersSize_ > size) {
+    return Fail("damaged PE file: its headers are " + std::to_string(headersSize_) +
+                " bytes long, and " + fileSize);
+  }
+  for (std::size_t index = 0; index < sections_.size(); ++index) {
+    const Section& section = sections_[index];
+    const std::uint64_t end = std::uint64_t{section.rawOffset} + section.rawSize;
+    if (section.rawSize != 0 && end > size) {
+      return Fail("damaged PE file: section " + std::to_string(index + 1) + " (" + section.name +
+                  ") holds bytes " + std::to_string(section.rawOffset) + " to " +
+                  std::to_string(end) + ", past its end: " + fileSize);
+    }
+  }
+  const std::uint64_t signatureEnd = std::uint64_t{directoryAddresses_[CertificateDirectory]} +
+                                     directorySizes_[CertificateDirectory];
+  if (directoryAddresses_[CertificateDirectory] != 0 && signatureEnd > size) {
+    return Fail("damaged PE file: its signature holds bytes " +
+                std::to_string(directoryAddresses_[CertificateDirectory]) + " to " +
+                std::to_string(signatureEnd) + ", past its end: " + fileSize);
   }
   return true;
 }
@@ -236,11 +275,21 @@ bool Image::ReadExports(PeFile& file) {
     if (address == 0) {
       continue;
     }
+    // An address inside the export directory is another DLL's name for it.
+    std::string forwarder;
+    if (address >= directory && address - directory < directorySizes_[ExportDirectory]) {
+      const std::optional<std::string> text = String(address);
+      if (!text || text->find('.') == std::string::npos) {
+        return Fail("damaged PE file: export " + std::to_string(base + slot) +
+                    " is forwarded to no DLL's name");
+      }
+      forwarder = *text;
+    }
     if (namesOf[slot].empty()) {
-      file.exports.push_back({"", base + slot});
+      file.exports.push_back({"", base + slot, forwarder});
     }
     for (const std::string& name : namesOf[slot]) {
-      file.exports.push_back({name, base + slot});
+      file.exports.push_back({name, base + slot, forwarder});
     }
   }
   return true;
@@ -318,7 +367,7 @@ bool Image::ReadImports(PeFile& file, const ImportForm& form) {
 bool ParsePeFile(const std::vector<unsigned char>& bytes, PeFile& file, std::string& error) {
   file = PeFile{};
   Image image(bytes, error);
-  if (!image.ReadHeaders(file) || !image.ReadExports(file)) {
+  if (!image.ReadHeaders(file) || !image.CheckExtents() || !image.ReadExports(file)) {
     return false;
   }
   for (const ImportForm& form : ImportForms) {

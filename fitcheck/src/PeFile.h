@@ -1,7 +1,10 @@
 // What the fit check needs of a PE image: its machine, what it exports and
 // what it imports from which DLL. Read from the file's bytes with every
 // offset, count and string checked against the file, so that a damaged or
-// hostile file gives an error, never a read out of bounds.
+// hostile file gives an error, never a read out of bounds; and with every
+// section's data and the signature's place checked against the file's end,
+// as the system's loader checks them, so that a file cut short is damaged
+// even where the tables read here come before the cut.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,9 @@ namespace fitcheck {
 struct PeExport {
   std::string name;  // empty for an entry exported by ordinal alone
   std::uint32_t ordinal = 0;
+  // "OTHER.Name" or "OTHER.#12" where the entry is another DLL's, which the
+  // loader takes in its place; empty for the DLL's own.
+  std::string forwarder;
 };
 
 struct PeImport {

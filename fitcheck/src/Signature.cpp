@@ -175,9 +175,26 @@ std::string Shown(const std::string& text, const char* absent) {
   return text.empty() ? absent : text;
 }
 
+// A difference and its weight.
+struct Part {
+  int weight;
+  std::string line;
+};
+
+const int SlightWeight = 1;  // only const, class or struct, or case
+const int PlainWeight = 2;   // one letter of the decoration: access, storage, convention
+const int WholeWeight = 4;   // a type or a name of its own
+
+bool SameIgnoringCase(const std::string& left, const std::string& right) {
+  return left.size() == right.size() &&
+         std::equal(left.begin(), left.end(), right.begin(), [](char one, char other) {
+           return std::tolower(static_cast<unsigned char>(one)) ==
+                  std::tolower(static_cast<unsigned char>(other));
+         });
+}
+
 // What kind of difference there is between two types that are not the same.
-std::string TypeDifference(const std::string& what, const Tokens& imported,
-                           const Tokens& exported) {
+Part TypeDifference(const std::string& what, const Tokens& imported, const Tokens& exported) {
   std::string kind;
   if (WithoutQualifiers(imported) == WithoutQualifiers(exported)) {
     kind = ", const";
@@ -187,7 +204,93 @@ std::string TypeDifference(const std::string& what, const Tokens& imported,
              WithoutClassKeys(WithoutQualifiers(exported))) {
     kind = ", const and class or struct";
   }
-  return what + kind + ": the import has " + Shown(imported) + ", the export " + Shown(exported);
+  return {kind.empty() ? WholeWeight : SlightWeight,
+          what + kind + ": the import has " + Shown(imported) + ", the export " + Shown(exported)};
+}
+
+Part ScopeDifference(const std::string& imported, const std::string& exported) {
+  if (imported.empty()) {
+    return {WholeWeight, "class: the import is no member, the export a member of " + exported};
+  }
+  if (exported.empty()) {
+    return {WholeWeight, "class: the import is a member of " + imported + ", the export no member"};
+  }
+  const bool slight = SameIgnoringCase(imported, exported);
+  return {slight ? SlightWeight : WholeWeight,
+          std::string("class") + (slight ? ", only in case" : "") + ": the import's is " +
+              imported + ", the export's " + exported};
+}
+
+std::vector<Part> Parts(const Signature& imported, const Signature& exported) {
+  const std::string special = SpecialMember(imported);
+  std::vector<Part> parts;
+  if (imported.function != exported.function) {
+    parts.push_back({WholeWeight, std::string("kind: the import is ") +
+                                      (imported.function ? "a function" : "data") +
+                                      ", the export " +
+                                      (exported.function ? "a function" : "data")});
+    return parts;
+  }
+  if (imported.scope != exported.scope) {
+    parts.push_back(ScopeDifference(imported.scope, exported.scope));
+  }
+  if (imported.member != exported.member &&
+      (special.empty() || special != SpecialMember(exported))) {
+    const bool slight = SameIgnoringCase(imported.member, exported.member);
+    parts.push_back({slight ? SlightWeight : WholeWeight,
+                     std::string("name") + (slight ? ", only in case" : "") + ": the import's is " +
+                         imported.member + ", the export's " + exported.member});
+  }
+  if (imported.access != exported.access) {
+    parts.push_back({PlainWeight, "access: the import is " +
+                                      Shown(imported.access, "not a member") + ", the export " +
+                                      Shown(exported.access, "not a member")});
+  }
+  if (imported.storage != exported.storage) {
+    parts.push_back({PlainWeight, "virtual or static: the import is " +
+                                      Shown(imported.storage, "neither") + ", the export " +
+                                      Shown(exported.storage, "neither")});
+  }
+  if (imported.type != exported.type) {
+    parts.push_back(
+        TypeDifference(imported.function ? "return type" : "type", imported.type, exported.type));
+  }
+  if (imported.callingConvention != exported.callingConvention) {
+    parts.push_back({PlainWeight, "calling convention: the import has " +
+                                      imported.callingConvention + ", the export " +
+                                      exported.callingConvention});
+  }
+  const std::size_t common = std::min(imported.parameters.size(), exported.parameters.size());
+  if (imported.parameters.size() != exported.parameters.size()) {
+    const std::size_t extra =
+        std::max(imported.parameters.size(), exported.parameters.size()) - common;
+    parts.push_back({WholeWeight * static_cast<int>(extra),
+                     "parameters: the import has " + std::to_string(imported.parameters.size()) +
+                         ", the export " + std::to_string(exported.parameters.size())});
+  }
+  for (std::size_t index = 0; index < common; ++index) {
+    if (imported.parameters[index] != exported.parameters[index]) {
+      parts.push_back(TypeDifference("parameter " + std::to_string(index + 1),
+                                     imported.parameters[index], exported.parameters[index]));
+    }
+  }
+  if (imported.qualifiers != exported.qualifiers) {
+    const auto isConst = [](const Signature& signature) {
+      return std::find(signature.qualifiers.begin(), signature.qualifiers.end(), "const") !=
+             signature.qualifiers.end();
+    };
+    if (isConst(imported) != isConst(exported) &&
+        WithoutQualifiers(imported.qualifiers) == WithoutQualifiers(exported.qualifiers)) {
+      parts.push_back({SlightWeight, std::string("const: the import is ") +
+                                         (isConst(imported) ? "a const member" : "not const") +
+                                         ", the export " +
+                                         (isConst(exported) ? "a const member" : "not const")});
+    } else {
+      parts.push_back({PlainWeight, "qualifiers: the import has " + Shown(imported.qualifiers) +
+                                        ", the export " + Shown(exported.qualifiers)});
+    }
+  }
+  return parts;
 }
 
 }  // namespace
@@ -300,57 +403,33 @@ std::string Render(const Signature& signature) {
   return text;
 }
 
+std::string SpecialMember(const Signature& signature) {
+  if (!signature.function || signature.scope.empty()) {
+    return {};
+  }
+  const std::size_t split = signature.scope.rfind("::");
+  const std::string name =
+      split == std::string::npos ? signature.scope : signature.scope.substr(split + 2);
+  if (signature.member == name) {
+    return "constructor";
+  }
+  return signature.member == "~" + name ? "destructor" : "";
+}
+
 std::vector<std::string> Differences(const Signature& imported, const Signature& exported) {
   std::vector<std::string> lines;
-  if (imported.function != exported.function) {
-    lines.push_back(std::string("kind: the import is ") +
-                    (imported.function ? "a function" : "data") + ", the export " +
-                    (exported.function ? "a function" : "data"));
-    return lines;
-  }
-  if (imported.access != exported.access) {
-    lines.push_back("access: the import is " + Shown(imported.access, "not a member") +
-                    ", the export " + Shown(exported.access, "not a member"));
-  }
-  if (imported.storage != exported.storage) {
-    lines.push_back("virtual or static: the import is " + Shown(imported.storage, "neither") +
-                    ", the export " + Shown(exported.storage, "neither"));
-  }
-  if (imported.type != exported.type) {
-    lines.push_back(
-        TypeDifference(imported.function ? "return type" : "type", imported.type, exported.type));
-  }
-  if (imported.callingConvention != exported.callingConvention) {
-    lines.push_back("calling convention: the import has " + imported.callingConvention +
-                    ", the export " + exported.callingConvention);
-  }
-  if (imported.parameters.size() != exported.parameters.size()) {
-    lines.push_back("parameters: the import has " + std::to_string(imported.parameters.size()) +
-                    ", the export " + std::to_string(exported.parameters.size()));
-  } else {
-    for (std::size_t index = 0; index < imported.parameters.size(); ++index) {
-      if (imported.parameters[index] != exported.parameters[index]) {
-        lines.push_back(TypeDifference("parameter " + std::to_string(index + 1),
-                                       imported.parameters[index], exported.parameters[index]));
-      }
-    }
-  }
-  if (imported.qualifiers != exported.qualifiers) {
-    const auto isConst = [](const Signature& signature) {
-      return std::find(signature.qualifiers.begin(), signature.qualifiers.end(), "const") !=
-             signature.qualifiers.end();
-    };
-    if (isConst(imported) != isConst(exported) &&
-        WithoutQualifiers(imported.qualifiers) == WithoutQualifiers(exported.qualifiers)) {
-      lines.push_back(std::string("const: the import is ") +
-                      (isConst(imported) ? "a const member" : "not const") + ", the export " +
-                      (isConst(exported) ? "a const member" : "not const"));
-    } else {
-      lines.push_back("qualifiers: the import has " + Shown(imported.qualifiers) + ", the export " +
-                      Shown(exported.qualifiers));
-    }
+  for (Part& part : Parts(imported, exported)) {
+    lines.push_back(std::move(part.line));
   }
   return lines;
+}
+
+int Distance(const Signature& imported, const Signature& exported) {
+  int distance = 0;
+  for (const Part& part : Parts(imported, exported)) {
+    distance += part.weight;
+  }
+  return distance;
 }
 
 }  // namespace fitcheck

@@ -32,8 +32,17 @@ std::optional<Signature> ParseSignature(const std::string& undecorated);
 // The name in one spelling: "public: int __cdecl QELRawCollPV::Size(void) const".
 std::string Render(const Signature& signature);
 
+// "constructor" or "destructor" for a member named after its class, whose
+// name changes with the class's; empty for any other.
+std::string SpecialMember(const Signature& signature);
+
 // What the export has otherwise than the import, one line each, such as
 // "const: the import is a const member, the export is not".
 std::vector<std::string> Differences(const Signature& imported, const Signature& exported);
+
+// How far the export is from the import, part by part: 0 when no part
+// differs; a part that differs only in const, class or struct, or the case of
+// a name weighs less than a part that differs wholly.
+int Distance(const Signature& imported, const Signature& exported);
 
 }  // namespace fitcheck

@@ -1,6 +1,7 @@
 // The check on host folders made for the case: a framework DLL for another
 // machine, a framework found whatever the case of its name, a plug-in
-// without the exports the host looks for.
+// without the exports the host looks for, a file too large to read, and
+// empty paths.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +18,9 @@ namespace fs = std::filesystem;
 class HostFolder : public ::testing::Test {
  protected:
   void SetUp() override {
+    // In the build's own folder: runs from other checkouts never meet.
     folder_ =
-        fs::temp_directory_path() /
+        fs::u8path(QEL_FIT_SCRATCH) /
         ("qelfit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -63,12 +65,13 @@ TEST_F(HostFolder, AFrameworkForAnotherMachineDoesNotFit) {
 TEST_F(HostFolder, TheFrameworkIsFoundWhateverTheCaseOfItsName) {
   AddFramework("qelhostframework.DLL");
   std::string report;
-  // Without a system folder KERNEL32.dll is not found; the framework is.
-  EXPECT_EQ(Check(QEL_FIT_PLUGIN, report), fitcheck::DoesNotFit);
+  // Without a system folder KERNEL32.dll is not looked for; the framework is found.
+  EXPECT_EQ(Check(QEL_FIT_PLUGIN, report), fitcheck::NotKnown);
   EXPECT_NE(report.find("  QELHostFramework.dll, from the host's folder: "), std::string::npos)
       << report;
   EXPECT_NE(report.find(" imports, all exported\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("  KERNEL32.dll: 6 imports, not found in the host's folder\n"),
+  EXPECT_NE(report.find("  KERNEL32.dll: 6 imports, not in the host's folder; not checked: no "
+                        "system folder to look in (--system FOLDER)\n"),
             std::string::npos)
       << report;
 }
@@ -80,6 +83,31 @@ TEST_F(HostFolder, ADllWithoutTheModulesExportsIsNoPlugin) {
                         "  missing: a creation function (fctCreate followed by a class name)\n"),
             std::string::npos)
       << report;
+}
+
+TEST_F(HostFolder, AFileOf1GiBIsRefusedByItsSize) {
+  // Sparse: nothing is written. Read, its zeros would say "not a PE file".
+  const fs::path large = folder_ / "large.dll";
+  std::ofstream(large, std::ios::binary).put('M');
+  fs::resize_file(large, std::uintmax_t{1} << 30);
+  std::string report;
+  EXPECT_EQ(Check(large.string(), report), fitcheck::BadInput);
+  EXPECT_EQ(report, large.string() + ": 1073741824 bytes, 1 GiB or more: not a DLL") << report;
+}
+
+TEST(FitCheck, AnEmptyPathIsNamedAsSuch) {
+  struct Row {
+    fitcheck::FitRequest request;
+    const char* error;
+  };
+  for (const Row& row : {Row{{"", QEL_FIT_PLUGIN, ""}, "the host folder is an empty path"},
+                         Row{{".", "", ""}, "the plug-in is an empty path"}}) {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(fitcheck::CheckFit(row.request, out, error), fitcheck::BadInput);
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace

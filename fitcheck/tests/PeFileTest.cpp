@@ -56,10 +56,13 @@ TEST(PeFile, ReadsThePluginsMachineExportsAndImports) {
   EXPECT_EQ(libraries, (std::vector<std::string>{"KERNEL32.dll", "QELHostFramework.dll"}));
 }
 
+// The error, or its start where the rest is the build's numbers; a cut in a
+// section's data also names the file's length.
 struct Cut {
   const char* name;
   std::size_t (*length)(const std::vector<unsigned char>&);
   const char* error;
+  bool inASection = false;
 };
 
 void PrintTo(const Cut& cut, std::ostream* out) { *out << cut.name; }
@@ -73,7 +76,15 @@ TEST_P(CutShort, SaysWhatIsMissing) {
   PeFile file;
   std::string error;
   EXPECT_FALSE(ParsePeFile(bytes, file, error));
-  EXPECT_EQ(error, GetParam().error);
+  if (!GetParam().inASection) {
+    EXPECT_EQ(error, GetParam().error);
+    return;
+  }
+  const std::string start = GetParam().error;
+  const std::string end = "past its end: the file has " + std::to_string(bytes.size()) + " bytes";
+  EXPECT_EQ(error.substr(0, start.size()), start) << error;
+  EXPECT_GT(error.size(), end.size()) << error;
+  EXPECT_EQ(error.substr(error.size() - std::min(error.size(), end.size())), end) << error;
 }
 
 std::size_t PeHeader(const std::vector<unsigned char>& bytes) { return U32(bytes, 0x3C); }
@@ -93,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
             "damaged PE file: its section table runs past the end of the file"},
         Cut{"AfterTheHeaders",
             [](const std::vector<unsigned char>&) -> std::size_t { return 1024; },
-            "damaged PE file: its export directory lies outside the file"}),
+            "damaged PE file: section 1 (.text) holds bytes 1024 to ", true},
+        Cut{"ByOneByte", [](const std::vector<unsigned char>& bytes) { return bytes.size() - 1; },
+            "damaged PE file: section ", true}),
     [](const ::testing::TestParamInfo<Cut>& row) { return row.param.name; });
 
 TEST(PeFile, AFileThatIsNoImageSaysSo) {
@@ -105,21 +118,6 @@ TEST(PeFile, AFileThatIsNoImageSaysSo) {
   std::string error;
   EXPECT_FALSE(ParsePeFile(bytes, file, error));
   EXPECT_EQ(error, "not a PE file: no \"PE\" signature where its DOS header points");
-}
-
-// Everything the reader gives, one line each, to compare two readings.
-std::string Reading(const PeFile& file) {
-  std::string text = fitcheck::MachineName(file.machine) + (file.isDll ? " DLL\n" : " image\n");
-  for (const auto& exported : file.exports) {
-    text += "export " + exported.name + " #" + std::to_string(exported.ordinal) + "\n";
-  }
-  for (const auto& dependency : file.dependencies) {
-    text += "from " + dependency.library + (dependency.delayLoaded ? ", delay-loaded\n" : "\n");
-    for (const auto& import : dependency.imports) {
-      text += "  import " + import.name + " #" + std::to_string(import.ordinal) + "\n";
-    }
-  }
-  return text;
 }
 
 // Whether the bytes parse. Every outcome is a result without an error or an
@@ -136,25 +134,19 @@ bool ParsesOrSaysWhy(const std::vector<unsigned char>& bytes, const std::string&
   return false;
 }
 
-// A prefix that holds every table the reader looks at reads as the whole file.
-TEST(PeFile, EveryPrefixGivesTheWholeFilesReadingOrAnError) {
+// Every section's data lies in the file, up to its last byte: a prefix, even
+// one that holds every table the reader looks at, is a damaged file.
+TEST(PeFile, EveryPrefixIsAnError) {
   const std::vector<unsigned char> bytes = Bytes(QEL_FIT_PLUGIN);
   PeFile whole;
   std::string error;
   ASSERT_TRUE(ParsePeFile(bytes, whole, error)) << error;
-  int parsed = 0;
   for (std::size_t length = 0; length < bytes.size(); length += length < 4096 ? 1 : 61) {
     const std::vector<unsigned char> prefix(bytes.begin(),
                                             bytes.begin() + static_cast<std::ptrdiff_t>(length));
-    const std::string what = "the first " + std::to_string(length) + " bytes";
     PeFile file;
-    if (ParsesOrSaysWhy(prefix, what, file)) {
-      EXPECT_EQ(Reading(file), Reading(whole)) << what;
-      ++parsed;
-    }
+    EXPECT_FALSE(ParsesOrSaysWhy(prefix, "the first " + std::to_string(length) + " bytes", file));
   }
-  // The plug-in's tables come before its last sections, so that some do.
-  EXPECT_GT(parsed, 0);
 }
 
 TEST(PeFile, EveryHeaderByteChangedGivesAResultOrAnError) {

@@ -153,6 +153,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "public: static int X::Count",
                    "public: static int __cdecl X::Count(void)",
                    {"kind: the import is data, the export a function"}},
+        Difference{"NameCase",
+                   "public: int __cdecl X::Size(void) const",
+                   "public: int __cdecl X::size(void) const",
+                   {"name, only in case: the import's is Size, the export's size"}},
+        Difference{"OtherClass",
+                   "public: class P * __cdecl A::GetPathElement(void)",
+                   "public: class P * __cdecl B::GetPathElement(void)",
+                   {"class: the import's is A, the export's B"}},
+        Difference{"ClassCase",
+                   "public: int __cdecl Xy::Size(void) const",
+                   "public: int __cdecl XY::Size(void) const",
+                   {"class, only in case: the import's is Xy, the export's XY"}},
+        Difference{"FreeToStatic",
+                   "long __cdecl Make(char const *)",
+                   "public: static long __cdecl B::Make(char const *)",
+                   {"class: the import is no member, the export a member of B",
+                    "access: the import is not a member, the export public",
+                    "virtual or static: the import is neither, the export static"}},
+        Difference{"DestructorOfAnotherClass",
+                   "public: __cdecl A::~A(void)",
+                   "public: __cdecl B::~B(void)",
+                   {"class: the import's is A, the export's B"}},
+        Difference{"CallingConvention",
+                   "public: int __cdecl X::Size(void) const",
+                   "public: int __vectorcall X::Size(void) const",
+                   {"calling convention: the import has __cdecl, the export __vectorcall"}},
         Difference{"SeveralAtOnce",
                    "public: int __cdecl X::Find(char const *) const",
                    "protected: long __cdecl X::Find(char *)",
@@ -161,5 +187,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "parameter 1, const: the import has char const *, the export char *",
                     "const: the import is a const member, the export not const"}}),
     [](const ::testing::TestParamInfo<Difference>& row) { return row.param.name; });
+
+// Of two overloads, the one whose parameter differs only in const is closer
+// than the one whose parameter is another type, and a slight difference in
+// two parts weighs less than one whole difference.
+TEST(Signature, ASlightDifferenceWeighsLessThanAWholeOne) {
+  const auto distance = [](const char* imported, const char* exported) {
+    return fitcheck::Distance(*ParseSignature(imported), *ParseSignature(exported));
+  };
+  const char* import = "public: virtual long __cdecl X::Add(char const *, class B *)";
+  EXPECT_EQ(distance(import, import), 0);
+  const int constOnly =
+      distance(import, "public: virtual long __cdecl X::Add(char const *, class B const *)");
+  const int otherType =
+      distance(import, "public: virtual long __cdecl X::Add(struct _GUID const &, class B *)");
+  EXPECT_LT(constOnly, otherType);
+  EXPECT_LT(distance(import, "public: virtual long __cdecl x::add(char const *, class B *)"),
+            otherType);
+  EXPECT_GT(distance(import, "public: virtual long __cdecl X::Add(char const *)"), constOnly);
+}
 
 }  // namespace

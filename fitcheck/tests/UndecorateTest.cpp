@@ -1,0 +1,132 @@
+// The fit check's reader of decorated names: LLVM's reading of each kind of
+// name it meets, written out here so that the Windows build is held to it
+// too; what it must refuse; and, where LLVM's demangler library is there (on
+// Linux), the same reading as LLVM's of every name the framework exports and
+// the plug-in imports.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PeFile.h"
+#include "Undecorate.h"
+
+#ifdef QEL_FIT_LLVM_DEMANGLE
+#include <llvm/Demangle/Demangle.h>
+
+#include <cstdlib>
+#endif
+
+namespace {
+
+using fitcheck::Undecorate;
+
+struct Reading {
+  const char* decorated;
+  const char* undecorated;  // as llvm-undname writes it
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.decorated; }
+
+class Readings : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(Readings, AreLlvmsOwn) {
+  EXPECT_EQ(Undecorate(GetParam().decorated).value_or("none"), GetParam().undecorated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Readings,
+    ::testing::Values(
+        // Name and parameter types referred back to, and a member function pointer.
+        Reading{"?AddCallback@QELEventSubscriber@@UEAAHPEAVQELBaseUnknown@@PEBDP81@EAAX1PEAXPEAVQ"
+                "ELNotification@@2H@Z2@Z",
+                "public: virtual int __cdecl QELEventSubscriber::AddCallback(class QELBaseUnknown "
+                "*, char const *, void (__cdecl QELEventSubscriber::*)(char const *, void *, class "
+                "QELNotification *, void *, int), void *)"},
+        Reading{"??0QELMetaClass@@QEAA@PEBDW4ENUMTypeOfClass@@PEBV0@00J@Z",
+                "public: __cdecl QELMetaClass::QELMetaClass(char const *, enum ENUMTypeOfClass, "
+                "class QELMetaClass const *, char const *, char const *, long)"},
+        Reading{"??1QELCommand@@UEAA@XZ", "public: virtual __cdecl QELCommand::~QELCommand(void)"},
+        Reading{"?GetKind@QELMetaClass@@QEBA?AW4ENUMTypeOfClass@@XZ",
+                "public: enum ENUMTypeOfClass __cdecl QELMetaClass::GetKind(void) const"},
+        Reading{"?RemoveAll@QELRawCollPV@@QEAAXW4MemoryHandling@QELCollec@@@Z",
+                "public: void __cdecl QELRawCollPV::RemoveAll(enum QELCollec::MemoryHandling)"},
+        Reading{"?GetIDsOfNames@QELBaseUnknown@@UEAAJAEBU_GUID@@PEAPEA_WIKPEAJ@Z",
+                "public: virtual long __cdecl QELBaseUnknown::GetIDsOfNames(struct _GUID const &, "
+                "wchar_t **, unsigned int, unsigned long, long *)"},
+        Reading{"??2QELBaseUnknown@@SAPEAX_K@Z",
+                "public: static void * __cdecl QELBaseUnknown::operator new(unsigned __int64)"},
+        Reading{"??_UX@@SAPEAX_K@Z",
+                "public: static void * __cdecl X::operator new[](unsigned __int64)"},
+        Reading{"??8QELString@@QEBAHAEBV0@@Z",
+                "public: int __cdecl QELString::operator==(class QELString const &) const"},
+        Reading{"?GetImpl@QELBaseUnknown@@MEAAPEAV1@XZ",
+                "protected: virtual class QELBaseUnknown * __cdecl QELBaseUnknown::GetImpl(void)"},
+        // Calling conventions, __vectorcall among them.
+        Reading{"?Size@QELRawCollPV@@QEBQHXZ",
+                "public: int __vectorcall QELRawCollPV::Size(void) const"},
+        Reading{"?g@@YGXM_W@Z", "void __stdcall g(float, wchar_t)"},
+        // Pointers and references of every kind, and an ellipsis.
+        Reading{"?f@@YAXP6AXH@Z@Z", "void __cdecl f(void (__cdecl *)(int))"},
+        Reading{"?f@@YAXPEBQEBD@Z", "void __cdecl f(char const *const *)"},
+        Reading{"?f@X@@QEGBAXXZ", "public: void __cdecl X::f(void) const &"},
+        Reading{"?f@@YAX$$QEAH@Z", "void __cdecl f(int &&)"},
+        Reading{"?f@@YAXHZZ", "void __cdecl f(int, ...)"},
+        // Data.
+        Reading{"?IID_QELIRUVAssociativeHighlight@@3U_GUID@@B",
+                "struct _GUID const IID_QELIRUVAssociativeHighlight"},
+        Reading{"?p@@3PEBDEB", "char const *p"},
+        Reading{"?c@X@@1_NB", "protected: static bool const X::c"},
+        // Refused: no function or variable, a template, a C name, cut or overlong.
+        Reading{"??_7QELCommand@@6B@", "none"}, Reading{"??_FQELRawCollPV@@QEAAXXZ", "none"},
+        Reading{"??$f@H@@YAXH@Z", "none"}, Reading{"IID_QELIRUVAssociativeHighlight", "none"},
+        Reading{"?Size@QELRawCollPV@@QEBAH", "none"},
+        Reading{"?Size@QELRawCollPV@@QEBAHXZX", "none"}, Reading{"?f@@YAX9@Z", "none"},
+        Reading{"", "none"}, Reading{"?", "none"}));
+
+#ifdef QEL_FIT_LLVM_DEMANGLE
+std::string LlvmReading(const std::string& decorated) {
+  int status = 0;
+  char* text = llvm::microsoftDemangle(decorated.c_str(), nullptr, nullptr, nullptr, &status);
+  const std::string reading = text != nullptr && status == llvm::demangle_success ? text : "none";
+  std::free(text);
+  return reading;
+}
+
+std::vector<std::string> Names(const char* path) {
+  std::ifstream stream(path, std::ios::binary);
+  const std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(stream), {});
+  fitcheck::PeFile file;
+  std::string error;
+  EXPECT_TRUE(fitcheck::ParsePeFile(bytes, file, error)) << path << ": " << error;
+  std::vector<std::string> names;
+  for (const auto& entry : file.exports) {
+    names.push_back(entry.name);
+  }
+  for (const auto& dependency : file.dependencies) {
+    for (const auto& import : dependency.imports) {
+      names.push_back(import.name);
+    }
+  }
+  return names;
+}
+
+// LLVM's reading, except for what is no function or variable (`vftable' and
+// the like), which the fit check's reader refuses.
+TEST(Undecorate, ReadsEveryNameOfTheFrameworkAndThePluginAsLlvmDoes) {
+  int read = 0;
+  for (const char* path : {QEL_FIT_FRAMEWORK, QEL_FIT_PLUGIN}) {
+    for (const std::string& name : Names(path)) {
+      const std::string llvm = LlvmReading(name);
+      const std::string expected = llvm.find('`') == std::string::npos ? llvm : "none";
+      EXPECT_EQ(Undecorate(name).value_or("none"), expected) << name;
+      read += expected != "none" ? 1 : 0;
+    }
+  }
+  EXPECT_GT(read, 100);
+}
+#endif
+
+}  // namespace
