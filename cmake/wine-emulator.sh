@@ -23,15 +23,18 @@ export WINEDEBUG=-all,err+module,warn+module
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Standard error goes to a file, not a pipe: the services a first run starts
-# keep it open long after the program has ended. Standard output and input
-# are the program's own. The program runs as a child that dies with this
-# script, even by SIGKILL, and gets the signals that end it.
-run=$(mktemp -d "$WINEPREFIX-run.XXXXXX")
-trap 'rm -rf "$run"' EXIT
+# keep it open long after the program has ended. The file is unlinked at
+# once and read through this script's descriptor, so that nothing is left
+# however the script ends. Standard output and input are the program's own.
+# The program runs as a child that dies with this script, even by SIGKILL,
+# and gets the signals that end it.
+log=$(mktemp "$WINEPREFIX-stderr.XXXXXX")
+exec 4>"$log" 5<"$log"
+rm -f "$log"
 exec 3<&0
-setpriv --pdeathsig KILL env --default-signal wine "$@" 0<&3 3<&- 2>"$run/stderr" &
+setpriv --pdeathsig KILL env --default-signal wine "$@" 0<&3 2>&4 3<&- 4>&- 5<&- &
 program=$!
-exec 3<&-
+exec 3<&- 4>&-
 # A signal that would end this script is passed on, and raised again once
 # the program has ended, so that the caller sees what it would see without
 # the script.
@@ -49,22 +52,18 @@ done
 
 # The loader's words for an import bound to a stub, by name or by ordinal,
 # and for a forwarder whose DLL or name it could not find.
-sed -n -E \
+refused=$(sed -n -E \
   -e 's/^[0-9a-f]+:warn:module:import_dll No implementation for (.*) imported from L"(.*)", setting to .*$/  \2 imports \1: no implementation, bound to a stub/p' \
   -e "s/^[0-9a-f]+:err:module:find_forwarded_export module not found for forward '([^']*)' used by L\"([^\"]*)\".*$/  \\2 forwards an export to \\1: no such DLL/p" \
   -e "s/^[0-9a-f]+:err:module:find_forwarded_export function not found for forward '([^']*)' used by L\"([^\"]*)\".*$/  \\2 forwards an export to \\1: no such export/p" \
-  "$run/stderr" | sed 's/\\\\/\\/g' >"$run/refused"
-sed -E '/^[0-9a-f]+:(err|warn):module:/d' "$run/stderr" >&2
-if [ -s "$run/refused" ]; then
-  {
-    echo "wine-emulator: $1 (exit status $status): Windows would refuse what this run loaded (error 127), which Wine let through:"
-    cat "$run/refused"
-  } >&2
+  /dev/fd/5 | sed 's/\\\\/\\/g')
+sed -E '/^[0-9a-f]+:(err|warn):module:/d' /dev/fd/5 >&2
+if [ -n "$refused" ]; then
+  printf '%s\n' "wine-emulator: $1 (exit status $status): Windows would refuse what this run loaded (error 127), which Wine let through:" "$refused" >&2
   exit 125
 fi
 if [ -n "$stopped_by" ]; then
-  rm -rf "$run"
-  trap - EXIT "$stopped_by"
+  trap - "$stopped_by"
   kill "-$stopped_by" $$
 fi
 exit "$status"
