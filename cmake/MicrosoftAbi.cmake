@@ -10,8 +10,22 @@
 #   which builds the plug-in alone against the SDK's headers and import
 #   libraries.
 
+# The plug-in's version resource.
+enable_language(RC)
+
 add_library(qel_warnings INTERFACE)
 target_compile_options(qel_warnings INTERFACE /W4 /WX)
+
+# Microsoft's defaults that need no runtime, for everything either path
+# builds: control-flow guard (the compiler checks each indirect call, the
+# linker lists the valid targets) and compatibility with the CET shadow
+# stack. Without the runtime, msvcentry/ gives the guard's check and dispatch
+# and the load configuration that publishes them. Another build takes them
+# from these two lists.
+set(QEL_MICROSOFT_HARDENING_COMPILE_OPTIONS /guard:cf)
+set(QEL_MICROSOFT_HARDENING_LINK_OPTIONS /guard:cf /CETCOMPAT)
+add_compile_options(${QEL_MICROSOFT_HARDENING_COMPILE_OPTIONS})
+add_link_options(${QEL_MICROSOFT_HARDENING_LINK_OPTIONS})
 
 set(QEL_WINDOWS_DRIVERS_DIR "${PROJECT_SOURCE_DIR}/build/windows/bin" CACHE PATH
     "The bin folder of the MinGW-w64 build (preset windows): qelhost.exe, the test programs and QELHostCore.dll")

@@ -9,6 +9,37 @@
 # own headers are not on its include path.
 include_guard(GLOBAL)
 
+# qel_module_export_table(TARGET DEF_FILE): TARGET exports what DEF_FILE
+# lists, with ordinals from 1 as Microsoft's linker numbers them. lld-link
+# before version 17 numbers them from 0 and leaves slot 0 empty; it takes an
+# export table given as an object as it stands, so there binutils' dlltool
+# makes the table from the same list.
+function(qel_module_export_table target definitions)
+  if(NOT CMAKE_LINKER MATCHES "lld-link")
+    target_sources(${target} PRIVATE ${definitions})
+    return()
+  endif()
+  find_program(QEL_EXPORT_TABLE_TOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/${target}Exports.obj)
+  add_custom_command(OUTPUT ${table}
+    COMMAND ${QEL_EXPORT_TABLE_TOOL} --machine i386:x86-64 --input-def ${definitions}
+            --output-exp ${table}
+    DEPENDS ${definitions}
+    COMMENT "Export table of ${target}, ordinals from 1"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${table})
+endfunction()
+
+# qel_module_version_resource(TARGET): the version resource of TARGET, a DLL,
+# made from module/ModuleVersion.rc.in and the project's version.
+function(qel_module_version_resource target)
+  set(module_name ${target})
+  set(module_file_name ${target}${CMAKE_SHARED_MODULE_SUFFIX})
+  set(resource ${CMAKE_CURRENT_BINARY_DIR}/${target}Version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/module/ModuleVersion.rc.in ${resource} @ONLY)
+  target_sources(${target} PRIVATE ${resource})
+endfunction()
+
 function(qel_plugin_module target command_dir)
   set(module_dir ${PROJECT_SOURCE_DIR}/module)
   add_library(${target} MODULE
@@ -31,7 +62,10 @@ function(qel_plugin_module target command_dir)
   # winentry/ where a C runtime calls DllMain); on Linux the dynamic linker
   # never unloads it.
   if(WIN32)
-    target_sources(${target} PRIVATE ${module_dir}/QELPrtTRCrossHighlight.def)
+    qel_module_export_table(${target} ${module_dir}/QELPrtTRCrossHighlight.def)
+    if(MSVC)
+      qel_module_version_resource(${target})
+    endif()
     if(NOT QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
       target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/winentry/DllMain.cpp)
     endif()

@@ -24,3 +24,6 @@ set(QEL_MINGW_IMPORT_LIBRARY_DIR /usr/x86_64-w64-mingw32/lib)
 # CTest runs the built programs through Wine, in a prefix of this build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR
     /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh ${CMAKE_BINARY_DIR}/wineprefix)
+# What the wrapper says of a run that Windows would have refused, for the
+# tests that judge a run by its output alone (PASS_REGULAR_EXPRESSION).
+set(QEL_EMULATOR_REFUSAL_PATTERN "wine-emulator: [^\n]*Windows would refuse")

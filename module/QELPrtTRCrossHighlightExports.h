@@ -4,7 +4,8 @@
 class QELBaseUnknown;
 
 #if defined(_WIN32)
-#define QEL_MODULE_EXPORT __declspec(dllexport)
+// The module's .def, or the export table made from it, lists them.
+#define QEL_MODULE_EXPORT
 #else
 #define QEL_MODULE_EXPORT __attribute__((visibility("default")))
 #endif

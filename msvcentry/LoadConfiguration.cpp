@@ -1,12 +1,27 @@
 // The load-configuration directory of a 64-bit image, laid out as the PE
-// format documents it, up to the control-flow guard's flags. The linker finds
-// it by its name and enters it in the image's data directories; the loader
-// reads the stack cookie's address from it. Control-flow guard and safe
-// exception handler tables stay empty: the build has neither.
+// format documents it, up to the control-flow guard's table of long-jump
+// targets. The linker finds it by its name and enters it in the image's data
+// directories; the loader reads from it the stack cookie's address and, in a
+// module linked with /guard:cf, the guard's pointers and the tables the
+// linker makes. Safe exception handler tables are for 32-bit images only.
 #include <stddef.h>
 #include <stdint.h>
 
+#include "ControlFlowGuard.h"
 #include "SecurityCookie.h"
+
+// Defined by the linker: the tables by their address, the counts and the
+// flags as absolute symbols, whose address is their value. Without
+// /guard:cf they are all zero.
+extern "C" {
+extern const char __guard_fids_table;
+extern const char __guard_fids_count;
+extern const char __guard_flags;
+extern const char __guard_iat_table;
+extern const char __guard_iat_count;
+extern const char __guard_longjmp_table;
+extern const char __guard_longjmp_count;
+}
 
 namespace {
 struct LoadConfigurationDirectory {
@@ -30,18 +45,57 @@ struct LoadConfigurationDirectory {
   uint64_t* SecurityCookie;
   uint64_t SEHandlerTable;
   uint64_t SEHandlerCount;
-  uint64_t GuardCFCheckFunctionPointer;
-  uint64_t GuardCFDispatchFunctionPointer;
-  uint64_t GuardCFFunctionTable;
-  uint64_t GuardCFFunctionCount;
-  uint32_t GuardFlags;
+  const void* GuardCFCheckFunctionPointer;
+  const void* GuardCFDispatchFunctionPointer;
+  const void* GuardCFFunctionTable;
+  const void* GuardCFFunctionCount;
+  // The 32-bit guard flags and, after them, the code-integrity catalog's
+  // flags and number, which stay zero: one 64-bit field, since only a 64-bit
+  // address carries the value of the absolute symbol that holds the flags.
+  const void* GuardFlagsAndCatalog;
+  uint32_t CodeIntegrityCatalogOffset;
+  uint32_t CodeIntegrityReserved;
+  const void* GuardAddressTakenIatEntryTable;
+  const void* GuardAddressTakenIatEntryCount;
+  const void* GuardLongJumpTargetTable;
+  const void* GuardLongJumpTargetCount;
 };
-// The size the loader is told, without the structure's trailing padding.
-const uint32_t DirectorySize = offsetof(LoadConfigurationDirectory, GuardFlags) + sizeof(uint32_t);
 static_assert(offsetof(LoadConfigurationDirectory, SecurityCookie) == 0x58,
               "the cookie's address sits where the format puts it");
+static_assert(offsetof(LoadConfigurationDirectory, GuardFlagsAndCatalog) == 0x90,
+              "the guard's flags sit where the format puts them");
+static_assert(sizeof(LoadConfigurationDirectory) == 0xC0,
+              "the directory ends with the long-jump targets' count");
 }  // namespace
 
-extern "C" const LoadConfigurationDirectory _load_config_used = {
-    DirectorySize,      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    &__security_cookie, 0, 0, 0, 0, 0, 0, 0};
+extern "C" const LoadConfigurationDirectory _load_config_used = {sizeof(LoadConfigurationDirectory),
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 0,
+                                                                 &__security_cookie,
+                                                                 0,
+                                                                 0,
+                                                                 &__guard_check_icall_fptr,
+                                                                 &__guard_dispatch_icall_fptr,
+                                                                 &__guard_fids_table,
+                                                                 &__guard_fids_count,
+                                                                 &__guard_flags,
+                                                                 0,
+                                                                 0,
+                                                                 &__guard_iat_table,
+                                                                 &__guard_iat_count,
+                                                                 &__guard_longjmp_table,
+                                                                 &__guard_longjmp_count};

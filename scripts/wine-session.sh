@@ -2,7 +2,9 @@
 #   source scripts/wine-session.sh BUILD_FOLDER
 # Starts one persistent wineserver for the prefix that the build's emulator
 # wrapper (cmake/wine-emulator.sh) uses, stopped when the script exits, and
-# makes the prefix with wineboot, so that no test pays for either.
+# makes the prefix with wineboot, so that no test pays for either. Every run
+# of a program under test goes through the wrapper, which keeps Wine's loader
+# messages and fails a run that Windows would have refused.
 wine_build=$1
 WINEPREFIX="$(cd "$wine_build" && pwd)/wineprefix"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
