@@ -27,6 +27,9 @@ foreach(kind IN LISTS qel_hostile_kinds)
   target_include_directories(QEL${kind}Plugin PRIVATE ${PROJECT_SOURCE_DIR})
   list(APPEND QEL_HOSTILE_FIXTURES QEL${kind}Plugin)
 endforeach()
+if(TARGET QELForgingPlugin)
+  target_sources(QELForgingPlugin PRIVATE ${PROJECT_SOURCE_DIR}/hostprog/ChildChannel.cpp)
+endif()
 
 set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELForeignMarkerPlugin
                         QELMisbehavingPlugin ${QEL_HOSTILE_FIXTURES})
