@@ -329,6 +329,14 @@ if("QELForgingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
   set_tests_properties(${qel_hostprog_prefix}crash.forges-progress PROPERTIES
     ENVIRONMENT "QEL_FORGE=progress;${qel_sanitizers_leave_crashes}" TIMEOUT 120)
 endif()
+# A validation that hangs is reported at the step it hangs in, which the
+# child tells while it does not move on.
+if(TARGET QELStallingPlugin)
+  qel_hostprog_test(crash.validation-hangs STDERR crash/validation-hangs.stderr EXIT 5
+    CHILD_MARKER 434343
+    ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
+  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120)
+endif()
 
 # qelhost itself stopped while the plug-in loops in step 4: it ends by the
 # same signal, after the transcript up to there, and no process of its child
