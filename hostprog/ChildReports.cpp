@@ -9,6 +9,7 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -186,14 +187,25 @@ void ReportProgress(std::uint64_t done, std::uint64_t total) {
     return;
   }
   stepsDone.store(done, std::memory_order_relaxed);
-  static bool telling = false;
-  if (!telling) {
-    telling = true;
-    std::thread(TellSteps).detach();
+  enum class Telling { NotYet, ByThread, Here };
+  static Telling telling = Telling::NotYet;
+  if (telling == Telling::NotYet) {
+    try {
+      std::thread(TellSteps).detach();
+      telling = Telling::ByThread;
+    } catch (const std::system_error&) {
+      // No thread to be had: told from here, a few times a second.
+      telling = Telling::Here;
+    }
   }
-  // The last one at once: that every step is done.
-  if (done == total) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point toldAt;
+  const bool now = done == total || (telling == Telling::Here &&
+                                     Clock::now() - toldAt >= std::chrono::milliseconds(100));
+  if (now) {
+    // The last one at once: that every step is done.
     std::lock_guard<std::mutex> lock(ChannelLock());
+    toldAt = Clock::now();
     stepsTold = done;
     Send({{channel::Kind::Progress, std::to_string(done)}});
   }
