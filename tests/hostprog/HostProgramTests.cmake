@@ -316,6 +316,9 @@ qel_hostile_row(forges-an-error QELForgingPlugin QEL_FORGE=error whole 1)
 qel_hostile_row(forges-the-end QELForgingPlugin QEL_FORGE=the-end to-step-4 3)
 qel_hostile_row(writes-from-a-thread QELForgingPlugin QEL_FORGE=thread whole 1)
 qel_hostile_row(forges-marks QELForgingPlugin QEL_FORGE=marks whole 1)
+# Forged phases in order do not stretch a step that hangs.
+qel_hostile_row(forges-phases-in-a-hang QELForgingPlugin QEL_FORGE=stretch to-step-4 5
+  --time-limit 3)
 # The plug-in closes the channel: the child finds it closed at its next
 # report, and the transcript ends where the channel did.
 qel_hostile_row(closes-the-channel QELForgingPlugin QEL_FORGE=close to-step-4 1)
