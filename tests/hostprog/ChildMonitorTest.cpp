@@ -300,6 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "3, out of the run's order\n"
                  "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
                  "above\n"},
+        Case{"died while shortening",
+             Validation(10),
+             {Phase("validate"), Progress(4), Said(Kind::Shortening, "1"),
+              Said(Kind::Shortening, "2")},
+             Signalled(),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in's process died during the validation run, while "
+             "shortening a divergence, 2 runs tried: signal 11 (Segmentation fault)\n"},
         // Frames the plug-in wrote without the run's secret, or with it but out
         // of the child's count: its own writing, shown apart, never taken.
         Case{"a frame without the secret", ThreeSteps(),
