@@ -16,6 +16,8 @@ const std::uint64_t ShownLines = 100;
 const std::size_t LongestLine = 4096;
 // A mark's payload is a phase or an exit status.
 const std::size_t MostMark = 64;
+// Stretches of stray bytes on the channel told; the rest are counted.
+const std::uint64_t ShownStretches = 100;
 
 std::string Lines(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
@@ -23,15 +25,21 @@ std::string Lines(std::uint64_t count) {
 
 std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMessage(text) + "\""; }
 
+std::string Bytes(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 }  // namespace
 
 ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err,
-                           bool showProgress, std::chrono::seconds timeLimit)
+                           bool showProgress, std::chrono::seconds timeLimit, std::string secret)
     : expected_(std::move(expected)),
+      secret_(std::move(secret)),
       out_(out),
       err_(err),
       progress_(err, showProgress && expected_.validation, expected_.validationSteps,
                 expected_.seed),
+      decoder_(secret_),
       timeLimit_(timeLimit) {}
 
 bool ChildMonitor::Waited(Duration waited) {
@@ -74,6 +82,9 @@ void ChildMonitor::Take(const channel::Message& message) {
     case channel::Kind::Progress:
     case channel::Kind::Shortening:
       TakeProgress(message);
+      return;
+    case channel::Kind::Closed:
+      Forged("a closed channel, " + Quoted(message.payload), "which is a mark and no report");
       return;
   }
 }
@@ -198,23 +209,40 @@ void ChildMonitor::Forged(const std::string& report, const std::string& why) {
 }
 
 void ChildMonitor::NoteStrayBytes() {
-  const std::size_t stray = decoder_.StrayBytes() - strayReported_;
-  if (stray > 0) {
-    forged_ = true;
-    strayReported_ = decoder_.StrayBytes();
-    Err() << "qelhost: error: the plug-in wrote " << stray << (stray == 1 ? " byte" : " bytes")
-          << " on qelhost's channel " << PhaseText() << " that are no report of qelhost's\n";
+  const channel::StrayStretch stray = decoder_.TakeStray();
+  if (stray.count == 0) {
+    return;
   }
+  forged_ = true;
+  if (++strayStretches_ > ShownStretches) {
+    strayNotShown_ += stray.count;
+    return;
+  }
+  Err() << "qelhost: error: the plug-in wrote " << Bytes(stray.count) << " on qelhost's channel "
+        << PhaseText() << ", its own writing and no report of qelhost's"
+        << (stray.count > stray.start.size() ? ", the first " + Bytes(stray.start.size()) : "")
+        << ": " << Quoted(stray.start) << "\n";
 }
 
-std::string ChildMonitor::PhaseText() const {
+std::string ChildMonitor::PhaseText(bool hung) const {
   if (finished_) {
     return "after the run finished";
   }
+  if (phase_.kind == Phase::Kind::Validating && shorteningRuns_ > 0) {
+    return TextOf(phase_) + ", while shortening a divergence, " + std::to_string(shorteningRuns_) +
+           (shorteningRuns_ == 1 ? " run" : " runs") + " tried";
+  }
   if (phase_.kind == Phase::Kind::Validating && stepsDone_ > 0) {
+    const std::string total = std::to_string(expected_.validationSteps);
+    if (hung) {
+      // Its steps done are told within a moment of its last one.
+      return TextOf(phase_) + (stepsDone_ < expected_.validationSteps
+                                   ? ", in step " + std::to_string(stepsDone_ + 1) + " of " + total
+                                   : ", after its " + total + " steps");
+    }
     // The child tells its steps a few times a second: the count is a lower bound.
-    return TextOf(phase_) + ", " + std::to_string(stepsDone_) + " of " +
-           std::to_string(expected_.validationSteps) + " steps done at least";
+    return TextOf(phase_) + ", " + std::to_string(stepsDone_) + " of " + total +
+           " steps done at least";
   }
   return TextOf(phase_);
 }
@@ -255,13 +283,16 @@ void ChildMonitor::CutMarks(Writing& writing) {
     AddText(writing, pending.substr(at, mark - at));
     at = mark;
     const std::string_view rest = pending.substr(at);
-    const channel::FrameStart start = channel::StartOf(rest);
+    // The child numbers its marks from 1, the same in both streams.
+    const channel::FrameStart start =
+        channel::StartOf(rest, secret_, static_cast<std::uint32_t>(writing.marks + 1));
     if (start.is == channel::FrameStart::Is::Incomplete) {
       // Nothing more, or a mark still coming in.
       break;
     }
     if (start.is == channel::FrameStart::Is::NotAFrame || start.length > MostMark ||
-        (start.kind != channel::Kind::Phase && start.kind != channel::Kind::Finished)) {
+        (start.kind != channel::Kind::Phase && start.kind != channel::Kind::Finished &&
+         start.kind != channel::Kind::Closed)) {
       AddText(writing, rest.substr(0, 1));
       ++at;
       continue;
@@ -277,6 +308,10 @@ void ChildMonitor::CutMarks(Writing& writing) {
     }
     ++writing.marks;
     const std::optional<Phase> phase = PhaseOf(payload);
+    if (start.kind == channel::Kind::Closed) {
+      closedIn_ = phase ? TextOf(*phase) : TextOf(Phase{});
+      continue;
+    }
     writing.phase = start.kind == channel::Kind::Finished ? "after the run finished"
                     : phase                               ? TextOf(*phase)
                             : "in a phase of its own, " + Quoted(payload);
@@ -342,6 +377,14 @@ void ChildMonitor::Conclude() {
     }
   }
   Release(true);
+  if (strayNotShown_ > 0) {
+    Err() << "qelhost: the plug-in wrote " << Bytes(strayNotShown_)
+          << " more on qelhost's channel, not shown\n";
+  }
+  if (closedIn_) {
+    Err() << "qelhost: error: the plug-in closed qelhost's channel " << *closedIn_
+          << ": the run could not go on\n";
+  }
   for (const Writing* writing : {&output_, &error_}) {
     if (writing->lines > ShownLines) {
       Err() << "qelhost: the plug-in wrote " << Lines(writing->lines - ShownLines) << " more to "
@@ -378,6 +421,10 @@ int ChildMonitor::Ended(const ChildEnding& ending) {
     err_ << "qelhost: the plug-in misbehaved: " << wrote << "\n";
     return Misbehaved;
   }
+  if (closedIn_ && ending.exited && !finished_) {
+    // Its process ended then, as a child without its channel does.
+    return Misbehaved;
+  }
   err_ << "qelhost: error: the plug-in's process ";
   if (finished_) {
     err_ << (ending.exited ? "ended" : "died") << " after the run finished with exit status "
@@ -393,7 +440,7 @@ int ChildMonitor::Ended(const ChildEnding& ending) {
 int ChildMonitor::TimedOut() {
   Conclude();
   err_ << "qelhost: error: the plug-in did not return within " << timeLimit_.count() << " s "
-       << PhaseText() << ": qelhost stopped its process\n";
+       << PhaseText(true) << ": qelhost stopped its process\n";
   return PluginHung;
 }
 

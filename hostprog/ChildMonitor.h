@@ -7,7 +7,8 @@
 // The child marks each change of phase in its standard streams too, so that
 // the plug-in's writing is told with the phase it came in, whenever qelhost
 // reads it; a phase's lines are shown once both streams are past it,
-// standard output's first.
+// standard output's first. Frames and marks hold the run's secret: what the
+// plug-in writes without it is its own writing, shown apart.
 #pragma once
 
 #include <chrono>
@@ -48,9 +49,13 @@ class ChildMonitor {
  public:
   using Duration = std::chrono::steady_clock::duration;
 
-  // `timeLimit`: how long the child may go without a sign of life.
+  // `timeLimit`: how long the child may go without a sign of life;
+  // `secret`: the run's, which the child's frames and marks must hold.
   ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool showProgress,
-               std::chrono::seconds timeLimit);
+               std::chrono::seconds timeLimit, std::string secret = channel::MakeSecret());
+
+  // For the child, and for nobody else.
+  const std::string& Secret() const { return secret_; }
 
   // Bytes from the channel.
   void FromChannel(const char* data, std::size_t size);
@@ -107,7 +112,9 @@ class ChildMonitor {
   bool MayFinishWith(int status) const;
   void Forged(const std::string& report, const std::string& why);
   void NoteStrayBytes();
-  std::string PhaseText() const;
+  // `hung`: for a child stopped past the time limit, which has told its
+  // validation's steps while it did not move on.
+  std::string PhaseText(bool hung = false) const;
   std::string TextOf(const Phase& phase) const;
   void CutMarks(Writing& writing);
   void AddText(Writing& writing, std::string_view text);
@@ -122,11 +129,16 @@ class ChildMonitor {
   std::string WhatItWrote() const;
 
   ExpectedRun expected_;
+  std::string secret_;
   std::ostream& out_;
   std::ostream& err_;
   ProgressLine progress_;
   channel::Decoder decoder_;
-  std::size_t strayReported_ = 0;
+  // Stretches of stray bytes told, and the bytes of those past the ones told.
+  std::uint64_t strayStretches_ = 0;
+  std::uint64_t strayNotShown_ = 0;
+  // Where the child found the channel closed, once it did.
+  std::optional<std::string> closedIn_;
   Phase phase_;
   std::optional<int> finished_;
   std::uint64_t stepsDone_ = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -118,7 +119,8 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
     argv.push_back(argument.data());
   }
   argv.push_back(nullptr);
-  const std::string channelNumber = std::to_string(channelEnds[1]);
+  const std::string channelValue =
+      channel::VariableValue(static_cast<std::uint64_t>(channelEnds[1]), monitor.Secret());
   const pid_t parent = getpid();
 
   const pid_t child = fork();
@@ -141,11 +143,11 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
     }
     // Only the channel's write end goes on into the new program.
     fcntl(channelEnds[1], F_SETFD, 0);
-    setenv(channel::Variable, channelNumber.c_str(), 1);
+    setenv(channel::Variable, channelValue.c_str(), 1);
     execv("/proc/self/exe", argv.data());
-    const std::string message =
-        channel::Frame(channel::Kind::Error, "qelhost: error: cannot start the child process: " +
-                                                 std::string(std::strerror(errno)) + "\n");
+    const std::string message = channel::Frame(monitor.Secret(), 1, channel::Kind::Error,
+                                               "qelhost: error: cannot start the child process: " +
+                                                   std::string(std::strerror(errno)) + "\n");
     if (write(channelEnds[1], message.data(), message.size()) < 0) {
       // Nobody to tell.
     }
@@ -296,29 +298,33 @@ namespace child {
 namespace {
 int channelDescriptor = -1;
 
-void WriteAll(int descriptor, std::string_view bytes) {
+bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = write(descriptor, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) {
       continue;
     }
     if (count <= 0) {
-      return;
+      return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
+  return true;
 }
 }  // namespace
 
-bool OpenChannel() {
-  const char* value = std::getenv(channel::Variable);
+bool OpenChannel(std::string& secret) {
+  char* const value = std::getenv(channel::Variable);
   if (value == nullptr) {
     return false;
   }
-  char* end = nullptr;
-  const long descriptor = std::strtol(value, &end, 10);
-  if (*end != '\0' || descriptor < 0 || descriptor > 65535 ||
-      fcntl(static_cast<int>(descriptor), F_GETFD) < 0) {
+  std::uint64_t descriptor = 0;
+  const bool named = channel::ReadVariableValue(value, descriptor, secret);
+  // Gone before the plug-in is loaded: from the environment, and from the
+  // memory that the system shows as the process's environment.
+  std::fill(value, value + std::strlen(value), '0');
+  unsetenv(channel::Variable);
+  if (!named || descriptor > 65535 || fcntl(static_cast<int>(descriptor), F_GETFD) < 0) {
     return false;
   }
   channelDescriptor = static_cast<int>(descriptor);
@@ -327,7 +333,7 @@ bool OpenChannel() {
   return true;
 }
 
-void Write(std::string_view frame) { WriteAll(channelDescriptor, frame); }
+bool Write(std::string_view frames) { return WriteAll(channelDescriptor, frames); }
 
 void MarkStandardStreams(std::string_view mark) {
   WriteAll(STDOUT_FILENO, mark);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "hostprog/ChildChannel.h"
@@ -138,8 +140,10 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   for (const std::string& argument : arguments) {
     commandLine += " " + QuotedArgument(argument);
   }
-  SetEnvironmentVariableA(channel::Variable,
-                          std::to_string(reinterpret_cast<std::uintptr_t>(writes[0])).c_str());
+  SetEnvironmentVariableA(
+      channel::Variable,
+      channel::VariableValue(reinterpret_cast<std::uintptr_t>(writes[0]), monitor.Secret())
+          .c_str());
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -267,27 +271,34 @@ namespace child {
 namespace {
 HANDLE channelHandle = INVALID_HANDLE_VALUE;
 
-void WriteAll(HANDLE handle, std::string_view bytes) {
+bool WriteAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written == 0) {
-      return;
+      return false;
     }
     bytes.remove_prefix(written);
   }
+  return true;
 }
 }  // namespace
 
-bool OpenChannel() {
-  const char* value = std::getenv(channel::Variable);
+bool OpenChannel(std::string& secret) {
+  char* const value = std::getenv(channel::Variable);
   if (value == nullptr) {
     return false;
   }
-  char* end = nullptr;
-  const HANDLE handle = reinterpret_cast<HANDLE>(std::strtoull(value, &end, 10));
+  std::uint64_t number = 0;
+  const bool named = channel::ReadVariableValue(value, number, secret);
+  // Gone before the plug-in is loaded: from the C runtime's copy of the
+  // environment, in place first, and from the system's.
+  std::fill(value, value + std::strlen(value), '0');
+  _putenv((std::string(channel::Variable) + "=").c_str());
+  SetEnvironmentVariableA(channel::Variable, nullptr);
+  const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(number));
   DWORD flags = 0;
-  if (*end != '\0' || !GetHandleInformation(handle, &flags)) {
+  if (!named || !GetHandleInformation(handle, &flags)) {
     return false;
   }
   channelHandle = handle;
@@ -299,7 +310,7 @@ bool OpenChannel() {
   return true;
 }
 
-void Write(std::string_view frame) { WriteAll(channelHandle, frame); }
+bool Write(std::string_view frames) { return WriteAll(channelHandle, frames); }
 
 void MarkStandardStreams(std::string_view mark) {
   WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), mark);

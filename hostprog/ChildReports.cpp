@@ -1,18 +1,72 @@
 #include "hostprog/ChildReports.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
 #include <streambuf>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "hostprog/ChildChannel.h"
+#include "hostprog/Options.h"
 
 namespace hostprog::child {
 namespace {
 
-bool opened = false;
+// A write no longer than this reaches a pipe whole (POSIX's PIPE_BUF at the
+// least), so that a plug-in writing on the channel at the same time can never
+// cut into one of the child's frames.
+const std::size_t WholeWrite = 4096;
 
-// A stream buffer whose text goes to the parent as frames of one kind.
+bool opened = false;
+std::optional<channel::Framer> frames;
+std::optional<channel::Framer> marks;
+// The phase last told, for the mark of a channel that closed after it.
+std::string toldPhase;
+
+// The channel's frames are numbered in the order they are written, from the
+// main thread and from the one that tells a validation's steps: both frame
+// and write under this lock. Never destroyed, for that thread.
+std::mutex& ChannelLock() {
+  static std::mutex* const lock = new std::mutex;
+  return *lock;
+}
+
+// The plug-in closed the channel (or put something else in its place): what
+// the run says no longer reaches qelhost. The marks in the standard streams
+// say so, with the phase last told, and the run ends here.
+[[noreturn]] void ChannelLost() {
+  std::fflush(nullptr);
+  MarkStandardStreams(marks->Next(channel::Kind::Closed, toldPhase));
+  std::_Exit(Misbehaved);
+}
+
+// With the lock held: the messages as frames, in as few writes as keep each whole.
+void Send(std::initializer_list<std::pair<channel::Kind, std::string_view>> messages) {
+  std::string batch;
+  for (const auto& [kind, payload] : messages) {
+    std::string frame = frames->Next(kind, payload);
+    if (!batch.empty() && batch.size() + frame.size() > WholeWrite) {
+      if (!Write(batch)) {
+        ChannelLost();
+      }
+      batch.clear();
+    }
+    batch += frame;
+  }
+  if (!batch.empty() && !Write(batch)) {
+    ChannelLost();
+  }
+}
+
+// A stream buffer whose text goes to the parent as frames of one kind, each
+// of them one whole write.
 class FramedOutput : public std::streambuf {
  public:
   explicit FramedOutput(channel::Kind kind) : kind_(kind) {
@@ -21,11 +75,12 @@ class FramedOutput : public std::streambuf {
   FramedOutput(const FramedOutput&) = delete;
   FramedOutput& operator=(const FramedOutput&) = delete;
 
-  // What is held, as a frame; nothing when nothing is.
-  std::string Take() {
+  channel::Kind Kind() const { return kind_; }
+  // What is held, taken.
+  std::string_view Take() {
     const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
     setp(buffer_, buffer_ + sizeof buffer_);
-    return count == 0 ? std::string() : channel::Frame(kind_, std::string_view(buffer_, count));
+    return std::string_view(buffer_, count);
   }
 
  protected:
@@ -39,16 +94,16 @@ class FramedOutput : public std::streambuf {
   }
 
   int sync() override {
-    const std::string frame = Take();
-    if (opened && !frame.empty()) {
-      Write(frame);
+    if (opened && pptr() != pbase()) {
+      std::lock_guard<std::mutex> lock(ChannelLock());
+      Send({{kind_, Take()}});
     }
     return 0;
   }
 
  private:
   channel::Kind kind_;
-  char buffer_[16384];
+  char buffer_[WholeWrite - channel::HeaderSize];
 };
 
 FramedOutput outputBuffer(channel::Kind::Output);
@@ -60,21 +115,62 @@ void Report(channel::Kind kind, const std::string& payload) {
   if (!opened) {
     return;
   }
-  const std::string frame = channel::Frame(kind, payload);
+  std::lock_guard<std::mutex> lock(ChannelLock());
   if (kind == channel::Kind::Phase || kind == channel::Kind::Finished) {
     // What the plug-in left in the C streams' buffers is its writing in the
     // phase now ending; the mark after it tells the parent where that ends.
     std::fflush(nullptr);
-    MarkStandardStreams(frame);
+    MarkStandardStreams(marks->Next(kind, payload));
   }
-  // What qelhost wrote before, with the report, in one write.
-  Write(outputBuffer.Take() + errorBuffer.Take() + frame);
+  // What qelhost wrote before, then the report.
+  const std::string_view text = outputBuffer.Take();
+  const std::string_view complaints = errorBuffer.Take();
+  if (text.empty() && complaints.empty()) {
+    Send({{kind, payload}});
+  } else if (complaints.empty()) {
+    Send({{outputBuffer.Kind(), text}, {kind, payload}});
+  } else {
+    Send({{outputBuffer.Kind(), text}, {errorBuffer.Kind(), complaints}, {kind, payload}});
+  }
+  if (kind == channel::Kind::Phase) {
+    toldPhase = payload;
+  }
+}
+
+// A validation's steps: stored by the run after each step, and told by a
+// thread of their own whenever they moved on since, a few times a second.
+// The run pays one store a step; a run stuck in a step has its count told
+// within a moment, whatever the plug-in does in it.
+std::atomic<std::uint64_t> stepsDone{0};
+std::uint64_t stepsTold = 0;
+bool runFinished = false;
+
+void TellSteps() {
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard<std::mutex> lock(ChannelLock());
+    if (runFinished) {
+      return;
+    }
+    const std::uint64_t done = stepsDone.load(std::memory_order_relaxed);
+    if (done != stepsTold) {
+      stepsTold = done;
+      Send({{channel::Kind::Progress, std::to_string(done)}});
+    }
+  }
 }
 
 }  // namespace
 
 bool Start() {
-  opened = opened || OpenChannel();
+  if (!opened) {
+    std::string secret;
+    if (OpenChannel(secret)) {
+      frames.emplace(secret);
+      marks.emplace(secret);
+      opened = true;
+    }
+  }
   return opened;
 }
 
@@ -90,18 +186,39 @@ void ReportProgress(std::uint64_t done, std::uint64_t total) {
   if (!opened) {
     return;
   }
+  stepsDone.store(done, std::memory_order_relaxed);
+  enum class Telling { NotYet, ByThread, Here };
+  static Telling telling = Telling::NotYet;
+  if (telling == Telling::NotYet) {
+    try {
+      std::thread(TellSteps).detach();
+      telling = Telling::ByThread;
+    } catch (const std::system_error&) {
+      // No thread to be had: told from here, a few times a second.
+      telling = Telling::Here;
+    }
+  }
   using Clock = std::chrono::steady_clock;
-  static Clock::time_point last;
-  const Clock::time_point now = Clock::now();
-  // A few signs of life a second are enough; the last one tells that all were done.
-  if (done == total || now - last >= std::chrono::milliseconds(100)) {
-    last = now;
-    Report(channel::Kind::Progress, std::to_string(done));
+  static Clock::time_point toldAt;
+  const bool now = done == total || (telling == Telling::Here &&
+                                     Clock::now() - toldAt >= std::chrono::milliseconds(100));
+  if (now) {
+    // The last one at once: that every step is done.
+    std::lock_guard<std::mutex> lock(ChannelLock());
+    toldAt = Clock::now();
+    stepsTold = done;
+    Send({{channel::Kind::Progress, std::to_string(done)}});
   }
 }
 
 void ReportShortening(int runs) { Report(channel::Kind::Shortening, std::to_string(runs)); }
 
-void ReportFinished(int status) { Report(channel::Kind::Finished, std::to_string(status)); }
+void ReportFinished(int status) {
+  {
+    std::lock_guard<std::mutex> lock(ChannelLock());
+    runFinished = true;
+  }
+  Report(channel::Kind::Finished, std::to_string(status));
+}
 
 }  // namespace hostprog::child

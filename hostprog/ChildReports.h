@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace hostprog::child {
@@ -22,16 +23,18 @@ void ReportLoading();
 void ReportStep(int number);
 void ReportTeardown();
 void ReportValidation();
-// A validation's steps done now and then, the last one always.
+// A validation's steps done, after each step: told a few times a second, and
+// at once while the run does not move on, so that a hang is told at its step.
 void ReportProgress(std::uint64_t done, std::uint64_t total);
 void ReportShortening(int runs);
 // Just before the child returns `status`.
 void ReportFinished(int status);
 
-// Each system's own (ChildProcess*.cpp): the channel's end, opened; one
-// whole frame written to it; a mark written to both standard streams.
-bool OpenChannel();
-void Write(std::string_view frame);
+// Each system's own (ChildProcess*.cpp): the channel's end, opened, and the
+// run's secret, both taken out of the environment; one write of whole frames
+// to it, false once it fails; a mark written to both standard streams.
+bool OpenChannel(std::string& secret);
+bool Write(std::string_view frames);
 void MarkStandardStreams(std::string_view mark);
 
 }  // namespace hostprog::child

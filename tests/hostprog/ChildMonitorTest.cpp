@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,22 +21,48 @@ namespace {
 using hostprog::channel::Frame;
 using hostprog::channel::Kind;
 
+// The run's secret, as qelhost makes one, and another that the plug-in guessed.
+const std::string Secret = "0123456789abcdef0123456789abcdef";
+const std::string Guessed = std::string(32, '0');
+
 // Where a piece of a run arrives.
 enum class On { Channel, Output, Error };
 
 struct Piece {
   On on;
+  // Bytes as they come; or, with `kind`, a frame's payload, which the child
+  // frames with the secret and its next number there.
   std::string bytes;
   // The transcript its frame carries, if any.
   std::string transcript = {};
+  std::optional<Kind> kind = {};
 };
 
-Piece Phase(const std::string& phase) { return {On::Channel, Frame(Kind::Phase, phase)}; }
-Piece Finished(int status) { return {On::Channel, Frame(Kind::Finished, std::to_string(status))}; }
-Piece Transcript(const std::string& text) { return {On::Channel, Frame(Kind::Output, text), text}; }
-Piece Progress(int done) { return {On::Channel, Frame(Kind::Progress, std::to_string(done))}; }
+Piece Said(Kind kind, const std::string& payload) { return {On::Channel, payload, {}, kind}; }
+Piece Phase(const std::string& phase) { return Said(Kind::Phase, phase); }
+Piece Finished(int status) { return Said(Kind::Finished, std::to_string(status)); }
+Piece Transcript(const std::string& text) { return {On::Channel, text, text, Kind::Output}; }
+Piece Progress(int done) { return Said(Kind::Progress, std::to_string(done)); }
 // The child's mark of a phase in one of its standard streams.
-Piece Mark(On stream, const std::string& phase) { return {stream, Frame(Kind::Phase, phase)}; }
+Piece Mark(On stream, const std::string& phase, Kind kind = Kind::Phase) {
+  return {stream, phase, {}, kind};
+}
+
+// Numbers the child's frames and marks as it does: the channel's from 1,
+// and the marks from 1 in each stream.
+class Child {
+ public:
+  std::string Bytes(const Piece& piece) {
+    if (!piece.kind) {
+      return piece.bytes;
+    }
+    std::uint32_t& number = numbers_[static_cast<int>(piece.on)];
+    return Frame(Secret, ++number, *piece.kind, piece.bytes);
+  }
+
+ private:
+  std::uint32_t numbers_[3] = {0, 0, 0};
+};
 
 hostprog::ChildEnding Exited(int status) {
   return {true, status, "exit status " + std::to_string(status)};
@@ -87,11 +115,13 @@ Verdict Watch(const hostprog::ExpectedRun& expected, const std::vector<Piece>& p
               const hostprog::ChildEnding& ending, bool byteByByte) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(expected, out, err, false, std::chrono::seconds(3));
+  hostprog::ChildMonitor monitor(expected, out, err, false, std::chrono::seconds(3), Secret);
+  Child child;
   for (const Piece& piece : pieces) {
-    const std::size_t step = byteByByte ? 1 : piece.bytes.size();
-    for (std::size_t at = 0; at < piece.bytes.size(); at += step) {
-      const char* data = piece.bytes.data() + at;
+    const std::string bytes = child.Bytes(piece);
+    const std::size_t step = byteByByte ? 1 : bytes.size();
+    for (std::size_t at = 0; at < bytes.size(); at += step) {
+      const char* data = bytes.data() + at;
       if (piece.on == On::Channel) {
         monitor.FromChannel(data, step);
       } else {
@@ -142,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"behaved", ThreeSteps(), WholeRun(), Exited(0), hostprog::Behaved, ""},
         Case{"misbehaved", ThreeSteps(),
              Joined(Entering(AllPhases),
-                    {{On::Channel, Frame(Kind::Error, "qelhost: the plug-in misbehaved\n")},
-                     Finished(1)}),
+                    {Said(Kind::Error, "qelhost: the plug-in misbehaved\n"), Finished(1)}),
              Exited(1), hostprog::Misbehaved, "qelhost: the plug-in misbehaved\n"},
         // The same phase told twice is one phase.
         Case{"teardown told twice", ThreeSteps(),
@@ -217,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Joined({{On::Channel, "log line\n"}},
                            Joined(Entering({"step 3", "teardown"}), {Finished(0)}))),
              Exited(0), hostprog::Misbehaved,
-             "qelhost: error: the plug-in wrote 9 bytes on qelhost's channel in step 2 (select A) "
-             "that are no report of qelhost's\n"
+             "qelhost: error: the plug-in wrote 9 bytes on qelhost's channel in step 2 (select A), "
+             "its own writing and no report of qelhost's: \"log line\\x0a\"\n"
              "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown above\n"},
         Case{"another status than it finished with", ThreeSteps(), WholeRun(), Exited(7),
              hostprog::PluginDied,
@@ -226,9 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
              "0: exit status 7\n"},
         Case{"refused at load",
              ThreeSteps(),
-             {Phase("load"),
-              {On::Channel, Frame(Kind::Error, "qelhost: error: no plug-in\n")},
-              Finished(2)},
+             {Phase("load"), Said(Kind::Error, "qelhost: error: no plug-in\n"), Finished(2)},
              Exited(2),
              hostprog::BadInput,
              "qelhost: error: no plug-in\n"},
@@ -273,6 +300,93 @@ INSTANTIATE_TEST_SUITE_P(
                  "3, out of the run's order\n"
                  "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
                  "above\n"},
+        Case{"died while shortening",
+             Validation(10),
+             {Phase("validate"), Progress(4), Said(Kind::Shortening, "1"),
+              Said(Kind::Shortening, "2")},
+             Signalled(),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in's process died during the validation run, while "
+             "shortening a divergence, 2 runs tried: signal 11 (Segmentation fault)\n"},
+        // Frames the plug-in wrote without the run's secret, or with it but out
+        // of the child's count: its own writing, shown apart, never taken.
+        Case{"a frame without the secret", ThreeSteps(),
+             Joined(Entering({"load", "step 1", "step 2"}),
+                    Joined({{On::Channel, Frame(Guessed, 5, Kind::Output, "forged\n")}},
+                           Joined(Entering({"step 3", "teardown"}), {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: error: the plug-in wrote 58 bytes on qelhost's channel in step 2 (select "
+             "A), its own writing and no report of qelhost's: \"\\x01Q" +
+                 Guessed +
+                 "o0000000500000007forged\\x0a\"\n"
+                 "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                 "above\n"},
+        Case{"a frame out of the child's count", ThreeSteps(),
+             Joined(Entering({"load"}),
+                    Joined({{On::Channel, Frame(Secret, 1, Kind::Error, "x")}},
+                           Joined(Entering({"step 1", "step 2", "step 3", "teardown"}),
+                                  {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: error: the plug-in wrote 52 bytes on qelhost's channel while loading the "
+             "plug-in, its own writing and no report of qelhost's: \"\\x01Q" +
+                 Secret +
+                 "e0000000100000001x\"\n"
+                 "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                 "above\n"},
+        Case{"a forged end", ThreeSteps(),
+             Joined(Entering({"load", "step 1", "step 2"}),
+                    {{On::Channel, Frame(Guessed, 8, Kind::Phase, "step 3") +
+                                       Frame(Guessed, 9, Kind::Phase, "teardown") +
+                                       Frame(Guessed, 10, Kind::Finished, "0")}}),
+             Exited(0), hostprog::PluginDied,
+             "qelhost: error: the plug-in wrote 168 bytes on qelhost's channel in step 2 (select "
+             "A), its own writing and no report of qelhost's: \"\\x01Q" +
+                 Guessed + "p0000000800000006step 3\\x01Q" + Guessed +
+                 "p0000000900000008teardown\\x01Q" + Guessed +
+                 "f0000000a000000010\"\n"
+                 "qelhost: error: the plug-in's process ended in step 2 (select A), before the run "
+                 "did: exit status 0\n"},
+        Case{"progress without the secret",
+             Validation(10),
+             {Phase("validate"),
+              Progress(4),
+              {On::Channel, Frame(Guessed, 3, Kind::Progress, "10")},
+              Finished(0)},
+             Exited(0),
+             hostprog::PluginDied,
+             "qelhost: error: the plug-in wrote 53 bytes on qelhost's channel during the "
+             "validation run, 4 of 10 steps done at least, its own writing and no report of "
+             "qelhost's: \"\\x01Q" +
+                 Guessed + "v000000030000000210\"\n" + Forged +
+                 "during the validation run, 4 of 10 steps done at least: finished with exit "
+                 "status 0, before the end of the run\n"
+                 "qelhost: error: the plug-in's process ended during the validation run, 4 of 10 "
+                 "steps done at least, before the run did: exit status 0\n"},
+        Case{"a long stretch of stray bytes", ThreeSteps(),
+             Joined({{On::Channel, std::string(300, 'x')}}, WholeRun()), Exited(0),
+             hostprog::Misbehaved,
+             "qelhost: error: the plug-in wrote 300 bytes on qelhost's channel before loading "
+             "the plug-in, its own writing and no report of qelhost's, the first 256 bytes: \"" +
+                 std::string(256, 'x') +
+                 "\"\n"
+                 "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                 "above\n"},
+        // The child found the channel closed: its marks say so, with the phase
+        // it told last, and it ends there.
+        Case{"the channel closed", ThreeSteps(),
+             Joined(Entering({"load", "step 1", "step 2"}),
+                    {Mark(On::Output, "step 2", Kind::Closed),
+                     Mark(On::Error, "step 2", Kind::Closed)}),
+             Exited(1), hostprog::Misbehaved,
+             "qelhost: error: the plug-in closed qelhost's channel in step 2 (select A): the run "
+             "could not go on\n"},
+        Case{"the channel closed, and then a crash", ThreeSteps(),
+             Joined(Entering({"load", "step 1"}), {Mark(On::Error, "step 1", Kind::Closed)}),
+             Signalled(), hostprog::PluginDied,
+             "qelhost: error: the plug-in closed qelhost's channel in step 1 (create): the run "
+             "could not go on\n"
+             "qelhost: error: the plug-in's process died in step 1 (create): signal 11 "
+             "(Segmentation fault)\n"},
         // The plug-in's writing, told by the child's marks: each line with the
         // phase it came in, whenever it is read, standard output's first.
         // Standard output read ahead of standard error.
@@ -302,6 +416,22 @@ INSTANTIATE_TEST_SUITE_P(
              "qelhost: the plug-in wrote to standard output before loading the plug-in: "
              "\"a\\x01Qp0000 and \\x01Qz00000001x\"\n"
              "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
+        // Marks without the secret, or out of the child's count, are the
+        // plug-in's text: its lines keep the phase they came in.
+        Case{"marks of its own", ThreeSteps(),
+             Joined(Entering({"load", "step 1", "step 2"}),
+                    Joined({{On::Output, Frame(Guessed, 1, Kind::Phase, "step 1") + "in 2\n"},
+                            {On::Error, Frame(Secret, 1, Kind::Finished, "0") + "in 2\n"}},
+                           Joined(Entering({"step 3", "teardown"}), {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: the plug-in wrote to standard output in step 2 (select A): \"\\x01Q" +
+                 Guessed +
+                 "p0000000100000006step 1in 2\"\n"
+                 "qelhost: the plug-in wrote to standard error in step 2 (select A): \"\\x01Q" +
+                 Secret +
+                 "f00000001000000010in 2\"\n"
+                 "qelhost: the plug-in misbehaved: it wrote 1 line to standard output and 1 line "
+                 "to standard error, shown above\n"},
         // A mark's first byte, then one that no mark has: fed one byte at a
         // time, two bytes only to tell it by.
         Case{"writing that begins as a mark does", ThreeSteps(),
@@ -337,13 +467,41 @@ TEST(PluginWriting, PastAHundredLinesIsCounted) {
 TEST(TimeLimit, NamesThePhaseThatDidNotReturn) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, std::chrono::seconds(3));
-  const std::string frames = Phase("load").bytes + Phase("step 1").bytes + Phase("step 2").bytes;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, std::chrono::seconds(3), Secret);
+  Child child;
+  std::string frames;
+  for (const char* phase : {"load", "step 1", "step 2"}) {
+    frames += child.Bytes(Phase(phase));
+  }
   monitor.FromChannel(frames.data(), frames.size());
   EXPECT_EQ(monitor.TimedOut(), hostprog::PluginHung);
   EXPECT_EQ(err.str(),
             "qelhost: error: the plug-in did not return within 3 s in step 2 (select A): qelhost "
             "stopped its process\n");
+}
+
+// A validation's child tells its steps done within a moment while it hangs:
+// the step that did not return is the next one.
+TEST(TimeLimit, NamesTheValidationStepThatDidNotReturn) {
+  const std::pair<std::vector<int>, const char*> runs[] = {
+      {{}, "during the validation run"},
+      {{1, 4411}, "during the validation run, in step 4412 of 10000"},
+      {{10000}, "during the validation run, after its 10000 steps"}};
+  for (const auto& [told, where] : runs) {
+    std::ostringstream out;
+    std::ostringstream err;
+    hostprog::ChildMonitor monitor(Validation(10000), out, err, false, std::chrono::seconds(3),
+                                   Secret);
+    Child child;
+    std::string frames = child.Bytes(Phase("validate"));
+    for (int done : told) {
+      frames += child.Bytes(Progress(done));
+    }
+    monitor.FromChannel(frames.data(), frames.size());
+    EXPECT_EQ(monitor.TimedOut(), hostprog::PluginHung);
+    EXPECT_EQ(err.str(), "qelhost: error: the plug-in did not return within 3 s " +
+                             std::string(where) + ": qelhost stopped its process\n");
+  }
 }
 
 using std::chrono::milliseconds;
@@ -352,7 +510,7 @@ using std::chrono::seconds;
 TEST(TimeLimit, IsPastOnceTheWaitsReachIt) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(3));
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(3), Secret);
   EXPECT_EQ(monitor.TimeLeft(), seconds(3));
   EXPECT_FALSE(monitor.Waited(seconds(2)));
   EXPECT_FALSE(monitor.Waited(milliseconds(999)));
@@ -365,13 +523,14 @@ TEST(TimeLimit, IsPastOnceTheWaitsReachIt) {
 TEST(TimeLimit, CountsFromEachPhaseEnteredInOrder) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(10));
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(10), Secret);
+  Child child;
   ASSERT_FALSE(monitor.Waited(seconds(4)));
   const std::pair<const char*, bool> phases[] = {
       {"load", true}, {"step 1", true}, {"step 1", false}, {"step 99", false}, {"step 2", true}};
   for (const auto& [phase, moves] : phases) {
     const hostprog::ChildMonitor::Duration left = monitor.TimeLeft();
-    const std::string frame = Phase(phase).bytes;
+    const std::string frame = child.Bytes(Phase(phase));
     monitor.FromChannel(frame.data(), frame.size());
     EXPECT_FALSE(monitor.Waited(seconds(1))) << phase;
     EXPECT_EQ(monitor.TimeLeft(), moves ? seconds(10) : left - seconds(1)) << phase;
@@ -383,13 +542,14 @@ TEST(TimeLimit, CountsFromEachPhaseEnteredInOrder) {
 TEST(TimeLimit, CountsOnlyTheWaitsItIsTold) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(1));
-  const std::string load = Phase("load").bytes;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(1), Secret);
+  Child child;
+  const std::string load = child.Bytes(Phase("load"));
   monitor.FromChannel(load.data(), load.size());
   ASSERT_FALSE(monitor.Waited(milliseconds(0)));
-  const std::string line = Transcript(std::string(1000, 'x') + "\n").bytes;
   const std::string writing = std::string(1000, 'y') + "\n";
   for (int round = 0; round < 1000; ++round) {
+    const std::string line = child.Bytes(Transcript(std::string(1000, 'x') + "\n"));
     monitor.FromChannel(line.data(), line.size());
     monitor.FromPlugin(hostprog::PluginStream::Error, writing.data(), writing.size());
     ASSERT_FALSE(monitor.Waited(milliseconds(0))) << round;

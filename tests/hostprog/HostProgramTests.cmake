@@ -306,6 +306,41 @@ qel_hostile_row(overflows-its-stack QELOverflowingPlugin "" to-step-4 3)
 qel_hostile_row(over-releases QELOverReleasingPlugin "" over-released 1)
 qel_hostile_row(forks-then-crashes QELForkingPlugin "" to-step-4 3)
 
+# Frames qelhost did not send: the plug-in finds the channel among its pipes
+# and writes on it as qelhost's child does, without the run's secret
+# (ForgingPlugin.cpp). Its bytes are shown apart, as its own writing, and
+# never taken as transcript, message, phase, progress or finish; its marks in
+# its own streams leave its lines in the phase they were written in.
+qel_hostile_row(forges-output QELForgingPlugin QEL_FORGE=output whole 1)
+qel_hostile_row(forges-an-error QELForgingPlugin QEL_FORGE=error whole 1)
+qel_hostile_row(forges-the-end QELForgingPlugin QEL_FORGE=the-end to-step-4 3)
+qel_hostile_row(writes-from-a-thread QELForgingPlugin QEL_FORGE=thread whole 1)
+qel_hostile_row(forges-marks QELForgingPlugin QEL_FORGE=marks whole 1)
+# Forged phases in order do not stretch a step that hangs.
+qel_hostile_row(forges-phases-in-a-hang QELForgingPlugin QEL_FORGE=stretch to-step-4 5
+  --time-limit 3)
+# The plug-in closes the channel: the child finds it closed at its next
+# report, and the transcript ends where the channel did.
+qel_hostile_row(closes-the-channel QELForgingPlugin QEL_FORGE=close to-step-4 1)
+# Forged progress keeps no validation alive: it stops at the time limit
+# after the last real sign of life. The steps asked for mark its processes.
+if("QELForgingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
+  qel_hostprog_test(crash.forges-progress STDERR crash/forges-progress.stderr EXIT 5
+    CHILD_MARKER 424242
+    ARGS --plugin ${qel_hostprog_folder}/QELForgingPlugin${qel_module_suffix}
+         --validate --steps 424242 --time-limit 3)
+  set_tests_properties(${qel_hostprog_prefix}crash.forges-progress PROPERTIES
+    ENVIRONMENT "QEL_FORGE=progress;${qel_sanitizers_leave_crashes}" TIMEOUT 120)
+endif()
+# A validation that hangs is reported at the step it hangs in, which the
+# child tells while it does not move on.
+if(TARGET QELStallingPlugin)
+  qel_hostprog_test(crash.validation-hangs STDERR crash/validation-hangs.stderr EXIT 5
+    CHILD_MARKER 434343
+    ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
+  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120)
+endif()
+
 # qelhost itself stopped while the plug-in loops in step 4: it ends by the
 # same signal, after the transcript up to there, and no process of its child
 # is left. On Linux, by SIGTERM, SIGINT or SIGHUP it ends its child first and
