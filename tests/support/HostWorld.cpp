@@ -39,7 +39,6 @@ void HostWorld::SetUp() {
   ASSERT_NE(run_, nullptr) << error;
   firstLoad = run_->FirstLoad();
   harness::EditorWorld& world = run_->World();
-  editor = &world.Editor();
   selection = &world.Selection();
   highlight = &world.Highlight();
   selector = &world.Selector();
@@ -98,11 +97,6 @@ std::vector<std::string> JournalOf(const std::function<void()>& step) {
 
 standin::HostObject* HostWorld::Element(const std::string& name) {
   return run_->World().AddElement(name);
-}
-
-standin::ModelElement* HostWorld::ElementState(const std::string& name) {
-  run_->World().AddElement(name);
-  return run_->World().Element(name);
 }
 
 std::vector<standin::HostObject*> HostWorld::Elements(const std::vector<std::string>& names) {

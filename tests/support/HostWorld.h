@@ -17,10 +17,8 @@
 #include "harness/PluginRun.h"
 #include "loader/PluginLibrary.h"
 #include "standin/CommandSelector.h"
-#include "standin/Editor.h"
 #include "standin/HighlightSet.h"
 #include "standin/HostObject.h"
-#include "standin/ModelElement.h"
 #include "standin/SelectionSet.h"
 
 namespace testsupport {
@@ -56,7 +54,6 @@ class HostWorld : public ::testing::Test {
 
   // The model element of that name, made on first use.
   standin::HostObject* Element(const std::string& name);
-  standin::ModelElement* ElementState(const std::string& name);
   std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names);
   // The associates the service gives for `name`; "null" stands for a null entry.
   void Associate(const std::string& name, const std::vector<std::string>& associates);
@@ -73,7 +70,6 @@ class HostWorld : public ::testing::Test {
   // Whether this test's load was the process's first, with the module-wide
   // state still unset.
   bool firstLoad = false;
-  standin::Editor* editor = nullptr;
   standin::SelectionSet* selection = nullptr;
   standin::HighlightSet* highlight = nullptr;
   standin::CommandSelector* selector = nullptr;
