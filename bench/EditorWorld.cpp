@@ -107,7 +107,7 @@ EditorWorld::EditorWorld() {
 }
 
 EditorWorld::~EditorWorld() {
-  // Before the run ends: the editor shows their sets.
+  // Made after the run, they go before it.
   models_.clear();
   run_.reset();
 }
