@@ -5,20 +5,37 @@
 
 #include <stdexcept>
 
+#include "harness/HostEvent.h"
+#include "harness/Labels.h"
 #include "standin/ObjectRegistry.h"
-#include "standin/StandIn.h"
 #include "standin/Violations.h"
 
 namespace bench {
 
-std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program, const std::string& path) {
+namespace {
+
+std::string& PluginPath() {
+  static std::string path;
+  return path;
+}
+
+std::unique_ptr<harness::PluginRun> StartRun(std::string& error) {
+  harness::RunSetUp setUp;
+  setUp.pluginPath = PluginPath();
+  setUp.commands = {harness::labels::SelectCommand};
+  return harness::PluginRun::Start(harness::Model(), setUp, error);
+}
+
+}  // namespace
+
+bool UsePlugin(const char* program, const std::string& path) {
+  PluginPath() = path;
   std::string error;
-  auto plugin = harness::PluginUnderTest::Load(
-      path.empty() ? loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME : path, error);
-  if (!plugin) {
+  if (!StartRun(error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
   }
-  return plugin;
+  return true;
 }
 
 namespace {
@@ -81,31 +98,30 @@ void Model::UseFreshHighlightSets() {
 }
 
 EditorWorld::EditorWorld() {
-  standin::Reset();
-  world_ = std::make_unique<harness::EditorWorld>(
-      std::vector<std::string>{harness::labels::SelectCommand});
-  world_->Selector().SetActivatedCommand(world_->Command(harness::labels::SelectCommand));
-  standin::SetCurrentEditor(&world_->Editor());
-  // The component answers from the table as models fill it.
-  service_ = std::make_unique<harness::AssociationService>();
+  std::string error;
+  run_ = StartRun(error);
+  if (!run_) {
+    throw std::runtime_error(error);
+  }
+  run_->Apply(harness::event::Activate{harness::labels::SelectCommand});
 }
 
 EditorWorld::~EditorWorld() {
-  standin::Reset();
+  // Made after the run, they go before it.
   models_.clear();
-  service_.reset();
-  world_.reset();
+  run_.reset();
 }
 
 Model& EditorWorld::AddModel(int selected, int associatesEach) {
-  models_.push_back(std::make_unique<Model>(selected, associatesEach, service_->Table()));
+  // The component answers from the table as models fill it.
+  models_.push_back(std::make_unique<Model>(selected, associatesEach, run_->Service().Table()));
   return *models_.back();
 }
 
 standin::HostObject* EditorWorld::CreateCommand(const Model& model) const {
-  world_->Editor().SetSelectionSet(model.Selection());
-  world_->Editor().SetHighlightSet(model.Highlight());
-  return harness::PluginUnderTest::CreateThroughEntry();
+  run_->World().Editor().SetSelectionSet(model.Selection());
+  run_->World().Editor().SetHighlightSet(model.Highlight());
+  return run_->Plugin().Create();
 }
 
 std::string NotificationProblem(const Model& model) {

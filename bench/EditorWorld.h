@@ -1,6 +1,6 @@
-// An editor world on the stand-in host for measurements: an editor whose
-// "Select" command is active, and models in it, each a selection of model
-// elements with associates of their own.
+// An editor world on the stand-in host for measurements: the harness's run
+// of the plug-in with "Select" active, and models in it, each a selection of
+// model elements with associates of their own.
 #pragma once
 
 #include <memory>
@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "WorldSize.h"
-#include "harness/AssociationService.h"
-#include "harness/EditorWorld.h"
+#include "harness/PluginRun.h"
 #include "harness/PluginUnderTest.h"
 #include "standin/AssociativeHighlight.h"
 #include "standin/HighlightSet.h"
@@ -19,11 +18,11 @@
 
 namespace bench {
 
-// The plug-in at `path`, by default the one built next to the running program,
-// checked as the host checks it; null, after `program` has said what is wrong
-// on standard error.
-std::unique_ptr<harness::PluginUnderTest> LoadPlugin(const char* program,
-                                                     const std::string& path = std::string());
+// The plug-in every world of the program runs: the one at `path`, by default
+// the one built next to the running program, checked as the host checks it
+// by a first world. False, after `program` has said what is wrong on
+// standard error, when it cannot be used.
+bool UsePlugin(const char* program, const std::string& path = std::string());
 
 // `selected` elements with `associatesEach` associates each, a selection of
 // them and a highlight set. A second selection of the same elements, with a
@@ -58,10 +57,12 @@ class Model {
   standin::HighlightSet* secondHighlight_;
 };
 
-// One world at a time: it starts from a reset stand-in. The harness's editor,
-// with "Select" active, shows one model's sets at a time.
+// One world at a time: a run of the plug-in UsePlugin chose, which starts from
+// a reset stand-in. The run's editor, with "Select" active, shows one model's
+// sets at a time.
 class EditorWorld {
  public:
+  // Throws std::runtime_error when the plug-in cannot be loaded.
   EditorWorld();
   EditorWorld(const EditorWorld&) = delete;
   EditorWorld& operator=(const EditorWorld&) = delete;
@@ -77,11 +78,10 @@ class EditorWorld {
   // As the host ends a command: RequestDelayedDestruction, then deletion.
   static void EndCommand(standin::HostObject* command) { harness::PluginUnderTest::End(command); }
 
-  const standin::AssociationTable& Associations() const { return service_->Table(); }
+  const standin::AssociationTable& Associations() const { return run_->Service().Table(); }
 
  private:
-  std::unique_ptr<harness::EditorWorld> world_;
-  std::unique_ptr<harness::AssociationService> service_;
+  std::unique_ptr<harness::PluginRun> run_;
   std::vector<std::unique_ptr<Model>> models_;
 };
 

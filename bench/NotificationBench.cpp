@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;
   }
-  const auto plugin = bench::LoadPlugin("notification_bench", pluginPath);
-  if (!plugin) {
+  if (!bench::UsePlugin("notification_bench", pluginPath)) {
     return 2;
   }
   // The baseline is the command's floor, or nothing is measured: on a small

@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
                  "--instr-atstart=no --collect-atstart=no (scripts/bench.sh runs it so)\n");
     return 2;
   }
-  const auto plugin = bench::LoadPlugin("notification_instructions", pluginPath);
-  if (!plugin) {
+  if (!bench::UsePlugin("notification_instructions", pluginPath)) {
     return 2;
   }
   for (const bench::WorldSize& size : bench::CountedSizes()) {

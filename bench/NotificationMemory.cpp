@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "EditorWorld.h"
@@ -73,7 +72,6 @@ struct WorldMemory {
 WorldMemory MeasureWorld(int selected, int associatesEach, bool canResetPeak, std::string& error) {
   WorldMemory memory;
   bool highlightedAll = false;
-  std::vector<std::string> reports;
   {
     bench::EditorWorld world;
     const bench::Model& model = world.AddModel(selected, associatesEach);
@@ -90,12 +88,9 @@ WorldMemory MeasureWorld(int selected, int associatesEach, bool canResetPeak, st
     memory.listCapacityBytes = standin::ListStorage::BytesHeld() - listBefore;
     highlightedAll = static_cast<long long>(model.Highlight()->Size()) == memory.entries;
     bench::EditorWorld::EndCommand(command);
-    // Before the world goes: its end resets the host, reports and all.
-    reports = standin::Violations::Take();
   }
-  for (std::string& report : standin::Violations::Take()) {
-    reports.push_back(std::move(report));
-  }
+  // With what the world's end found.
+  const std::vector<std::string> reports = standin::Violations::Take();
   if (!reports.empty()) {
     error = "the host reported: " + reports.front();
   } else if (!highlightedAll) {
@@ -141,8 +136,7 @@ int main(int argc, char** argv) {
     return bench::RefuseArguments("notification_memory", bench::LeftOverProblem(error, argc, argv),
                                   "notification_memory [--time-limit SECONDS]");
   }
-  const auto plugin = bench::LoadPlugin("notification_memory");
-  if (!plugin) {
+  if (!bench::UsePlugin("notification_memory")) {
     return 2;
   }
   const bool canResetPeak = ProcessMemory::ResetPeak();

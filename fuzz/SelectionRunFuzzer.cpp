@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "harness/HostEvent.h"
-#include "loader/PluginLibrary.h"
 #include "validator/StepGenerator.h"
 #include "validator/Validator.h"
 
@@ -144,7 +143,6 @@ harness::HostEvent DecodeEvent(Bytes& bytes, const harness::Model& world) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string pluginPath = loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME;
   Bytes bytes(data, size);
   std::vector<harness::HostEvent> events;
   const harness::Model world = DecodeWorld(bytes, events);
@@ -152,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     events.push_back(DecodeEvent(bytes, world));
   }
   std::string error;
-  const std::string divergence = validator::FindDivergence(world, events, pluginPath, error);
+  // The plug-in beside the fuzzer.
+  const std::string divergence = validator::FindDivergence(world, events, std::string(), error);
   if (!error.empty()) {
     std::fprintf(stderr, "selection-run: %s\n", error.c_str());
     std::abort();

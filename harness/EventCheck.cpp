@@ -9,12 +9,11 @@ EventCheck::Problem EventCheck::Apply(const HostEvent& event, int line) {
       [&](const auto& step) -> Problem {
         using Step = std::decay_t<decltype(step)>;
         if constexpr (std::is_same_v<Step, event::Create>) {
-          // A creation whose allocation fails takes no number.
-          if (!faults_.IsActive(FaultKind::Allocation)) {
-            commands_.Add(++made_, 0);
+          if (const int number = numbering_.Next(faults_)) {
+            commands_.Add(number, 0);
           }
         } else if constexpr (std::is_same_v<Step, event::End>) {
-          const int number = step.command.value_or(commands_.Latest());
+          const int number = CommandNumbering::Ended(step, commands_.Latest());
           if (!step.command && number == 0) {
             return Problem::NothingLive;
           }

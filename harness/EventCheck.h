@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness/ActiveFaults.h"
+#include "harness/CommandNumbering.h"
 #include "harness/HostEvent.h"
 #include "harness/LiveCommands.h"
 
@@ -31,12 +32,12 @@ class EventCheck {
   const LiveCommands<char>& Commands() const { return commands_; }
   const ActiveFaults& Faults() const { return faults_; }
   // Commands made so far that took a number.
-  int Made() const { return made_; }
+  int Made() const { return numbering_.Taken(); }
 
  private:
   LiveCommands<char> commands_;
   ActiveFaults faults_;
-  int made_ = 0;
+  CommandNumbering numbering_;
 };
 
 // The events of `events` that can happen where they stand, in order: what a

@@ -144,8 +144,7 @@ void EventInterpreter::Notify(event::Notification kind, StepRecord& record) {
 
 void EventInterpreter::Create(const event::Create& create, StepRecord& record) {
   const bool allocationFails = faults_.IsActive(FaultKind::Allocation);
-  // A creation whose allocation fails takes no number.
-  const int number = allocationFails ? 0 : ++numbered_;
+  const int number = numbering_.Next(faults_);
   if (create.withoutEditor) {
     standin::SetCurrentEditor(nullptr);
   }
@@ -202,7 +201,7 @@ standin::HostObject* EventInterpreter::LiveCommand(int number, const char* key, 
 }
 
 void EventInterpreter::End(const event::End& end, StepRecord& record) {
-  const int number = end.command.value_or(live_.Latest());
+  const int number = CommandNumbering::Ended(end, live_.Latest());
   const bool requestOnly = end.how == event::Ending::RequestOnly;
   const char* const key = requestOnly                            ? "requested"
                           : end.how == event::Ending::DeleteOnly ? "deleted"

@@ -12,6 +12,7 @@
 
 #include "harness/ActiveFaults.h"
 #include "harness/AssociationService.h"
+#include "harness/CommandNumbering.h"
 #include "harness/EditorWorld.h"
 #include "harness/HostEvent.h"
 #include "harness/LiveCommands.h"
@@ -74,7 +75,7 @@ class EventInterpreter {
   ActiveFaults faults_;
   // Null where a numbered creation gave no command.
   LiveCommands<standin::HostObject*> live_;
-  int numbered_ = 0;
+  CommandNumbering numbering_;
   std::vector<std::string> problems_;
 };
 

@@ -31,6 +31,15 @@ using Marker = int (*)();
 
 }  // namespace
 
+const char* PluginUnderTest::FileName() { return QEL_PLUGIN_FILE_NAME; }
+
+std::string PluginUnderTest::PathIn(const std::string& folder) {
+  const bool separated = folder.empty() || folder.back() == '/' || folder.back() == '\\';
+  return folder + (separated ? "" : "/") + FileName();
+}
+
+std::string PluginUnderTest::DefaultPath() { return PathIn(loader::ExecutableDirectory()); }
+
 std::unique_ptr<PluginUnderTest> PluginUnderTest::Load(const std::string& path,
                                                        std::string& error) {
   const std::string loaderPath = LoaderPath(path);

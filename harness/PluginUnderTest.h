@@ -22,6 +22,13 @@ class PluginUnderTest {
   static constexpr const char* CreationExport = "fctCreateQELPrtTRCrossHighlightCmd";
   static constexpr const char* MarkerExport = "ORVANE_BRIX2_INTERNAL_QELPrtTRCrossHighlight";
 
+  // The plug-in's file name on this system.
+  static const char* FileName();
+  // The plug-in file in `folder`, with or without its separator at the end.
+  static std::string PathIn(const std::string& folder);
+  // Where a driver finds it unless told otherwise: beside the running program.
+  static std::string DefaultPath();
+
   // Null, with what is wrong in `error`, when the file is not a plug-in that
   // this host can use. A bare file name means the file in the current folder.
   // A first load empties the factory dictionary before the file is loaded.

@@ -1,23 +1,18 @@
 #include "hostprog/ScenarioRunner.h"
 
-#include <memory>
-
 #include "harness/EventInterpreter.h"
 #include "hostprog/ReferenceBalance.h"
 #include "standin/Violations.h"
 
 namespace hostprog {
 
-ScenarioRunner::ScenarioRunner(const scenario::Scenario& scenario, harness::EditorWorld& world,
-                               const harness::PluginUnderTest& plugin, Transcript& transcript,
-                               bool trace)
-    : scenario_(scenario), world_(world), plugin_(plugin), transcript_(transcript), trace_(trace) {}
+ScenarioRunner::ScenarioRunner(const scenario::Scenario& scenario, const harness::PluginRun& run,
+                               Transcript& transcript)
+    : scenario_(scenario), run_(run), transcript_(transcript) {}
 
 int ScenarioRunner::Run() {
-  auto service = std::make_unique<harness::AssociationService>();
-  auto interpreter =
-      std::make_unique<harness::EventInterpreter>(world_, *service, plugin_, scenario_.model);
-  interpreter->JournalCalls(trace_);
+  harness::EventInterpreter& interpreter = run_.Interpreter();
+  const harness::EditorWorld& world = run_.World();
   // Before the plug-in first touches anything.
   const ReferenceBalance balance = ReferenceBalance::Now();
 
@@ -26,22 +21,20 @@ int ScenarioRunner::Run() {
     for (const auto& [key, value] : record.notes) {
       transcript_.Item(key, value);
     }
-    transcript_.State(world_.Selection(), world_.Highlight());
+    transcript_.State(world.Selection(), world.Highlight());
   };
   transcript_.Model(scenario_.model);
   int stepNumber = 0;
   for (const scenario::Step& step : scenario_.steps) {
     transcript_.Step(++stepNumber, step);
-    report(interpreter->Apply(step.event));
+    report(interpreter.Apply(step.event));
   }
-  if (interpreter->HasLiveCommands()) {
+  if (interpreter.HasLiveCommands()) {
     transcript_.EndOfRun();
     // As the host ends what is still running when it shuts down.
-    report(interpreter->EndAll());
+    report(interpreter.EndAll());
   }
-  const std::vector<std::string> problems = interpreter->Problems();
-  interpreter.reset();
-  service.reset();
+  const std::vector<std::string> problems = interpreter.Problems();
 
   const std::vector<std::string> violations = standin::Violations::Take();
   const std::vector<std::string> differences = balance.Differences();

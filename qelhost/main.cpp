@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/EditorWorld.h"
+#include "harness/PluginRun.h"
 #include "harness/PluginUnderTest.h"
 #include "harness/ScenarioParser.h"
 #include "harness/TextEscape.h"
@@ -22,9 +22,6 @@
 #include "hostprog/ScenarioFile.h"
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
-#include "loader/PluginLibrary.h"
-#include "standin/Journal.h"
-#include "standin/StandIn.h"
 #include "validator/Validator.h"
 
 #include <fcntl.h>
@@ -82,34 +79,27 @@ bool ReadScenario(const hostprog::Options& options, std::ostream& err, scenario:
 
 int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool trace,
         std::ostream& out, std::ostream& err) {
-  standin::Reset();
-  if (trace) {
-    standin::Journal::Start();
-  }
+  harness::RunSetUp setUp;
+  setUp.pluginPath = pluginPath;
+  setUp.commands = scenario.commandNames;
+  setUp.commandLabel = scenario::QuotedIfNeeded;
+  setUp.journalLoad = trace;
+  setUp.journalSteps = trace;
   std::string error;
   hostprog::child::ReportLoading();
-  std::unique_ptr<harness::PluginUnderTest> plugin =
-      harness::PluginUnderTest::Load(pluginPath, error);
-  standin::Journal::Stop();
-  const std::vector<std::string> loadCalls = standin::Journal::Take();
-  if (!plugin) {
+  std::unique_ptr<harness::PluginRun> run = harness::PluginRun::Start(scenario.model, setUp, error);
+  if (!run) {
     err << "qelhost: error: " << error << "\n";
     return BadInput;
   }
-  // Made on the framework the plug-in loaded onto, before any of its code runs.
-  harness::EditorWorld world(scenario.commandNames, scenario.model.elements,
-                             scenario::QuotedIfNeeded);
-  // Labels count from 1 again, whatever the world's making used.
-  standin::Reset();
 
   hostprog::Transcript transcript(out);
   transcript.Loaded(scenario.name, StemOf(pluginPath), harness::PluginUnderTest::EntryName);
-  transcript.Calls(loadCalls);
-  hostprog::ScenarioRunner runner(scenario, world, *plugin, transcript, trace);
-  const int status = runner.Run();
+  transcript.Calls(run->LoadCalls());
+  const int status = hostprog::ScenarioRunner(scenario, *run, transcript).Run();
   // Unloading runs the plug-in's own teardown.
   hostprog::child::ReportTeardown();
-  plugin.reset();
+  run.reset();
   if (status != 0) {
     err << "qelhost: the plug-in misbehaved: see the end of the transcript\n";
   }
@@ -117,7 +107,7 @@ int Run(const scenario::Scenario& scenario, const std::string& pluginPath, bool 
 }
 
 std::string PluginPathOf(const hostprog::Options& options) {
-  return options.plugin ? *options.plugin : loader::ExecutableDirectory() + QEL_PLUGIN_FILE_NAME;
+  return options.plugin ? *options.plugin : harness::PluginUnderTest::DefaultPath();
 }
 
 // A scenario run or a validation in this process.

@@ -10,16 +10,21 @@
 
 namespace standin {
 
-void Reset() {
+void ResetFaults() {
   Journal::Stop();
-  Journal::Take();
-  Violations::Take();
   Violations::SetPlace(std::string());
   Allocator::Reset();
   ComponentRegistry::Reset();
   EventService::Reset();
-  ResetLabelNumbering();
   SetCurrentEditor(nullptr);
+}
+
+void Reset() {
+  Journal::Stop();
+  Journal::Take();
+  Violations::Take();
+  ResetFaults();
+  ResetLabelNumbering();
 }
 
 }  // namespace standin

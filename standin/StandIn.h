@@ -8,4 +8,9 @@
 
 namespace standin {
 QEL_CORE_API void Reset();
+// What Reset does but for the journal's lines, the reports and the labels,
+// which stay for whoever reads them at the end of a run: every fault the
+// host keeps for the process off, no journal running, no current editor, no
+// component factories.
+QEL_CORE_API void ResetFaults();
 }  // namespace standin

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/HostEvent.h"
 #include "standin/Framework.h"
 #include "standin/HostCore.h"
 #include "standin/ObjectRegistry.h"
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(FirstCalls, ClassIdentityFirstCall, ::testing::ValuesIn
 
 TEST_F(ClassIdentity, ObjectsWithAndWithoutAnEditorAnswerAlikeFromTheMetaClass) {
   HostObject* withEditor = CreateCommand();
-  standin::SetCurrentEditor(nullptr);
+  Inject(harness::FaultKind::NoEditor);
   HostObject* withoutEditor = CreateCommand();
 
   const auto* meta =

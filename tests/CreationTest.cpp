@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "harness/EventInterpreter.h"
+#include "harness/HostEvent.h"
 #include "standin/Allocator.h"
 #include "standin/EventService.h"
 #include "standin/Framework.h"
@@ -42,10 +47,12 @@ TEST_F(Creation, AFailedAllocationGivesNullAndNothingElseHappens) {
   const std::size_t instanceSize = InstanceSize();
   ASSERT_NE(instanceSize, 0U);
 
-  standin::Allocator::FailNext(1);
-  auto* command = reinterpret_cast<standin::HostObject*>(1);
-  const auto journal = JournalOf([&] { command = CreateCommand(); });
-  EXPECT_EQ(command, nullptr);
+  Inject(harness::FaultKind::Allocation);
+  harness::StepRecord record;
+  const auto journal = JournalOf([&] { record = Apply(harness::event::Create{}); });
+  const std::vector<std::pair<std::string, std::string>> notes = {
+      {"made", "nothing: the creation function gave null"}};
+  EXPECT_EQ(record.notes, notes);
   const std::vector<std::string> expected = {"QELBaseUnknown::operator new(" +
                                              std::to_string(instanceSize) + ") -> null"};
   EXPECT_EQ(journal, expected);

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/AssociationService.h"
-#include "standin/ComponentRegistry.h"
+#include "harness/HostEvent.h"
 #include "standin/ObjectRegistry.h"
 #include "support/HostWorld.h"
 #include "support/JournalMatch.h"
@@ -21,6 +20,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using harness::FaultKind;
 using testsupport::Join;
 using testsupport::JournalOf;
 using testsupport::ToTheSelection;
@@ -272,7 +272,7 @@ std::vector<Passage> Passages() {
          world.Associate("A", {"X"});
          world.Associate("B", {"Y"});
          world.Associate("C", {"Z"});
-         standin::ComponentRegistry::FailCreation(2);
+         world.Inject(FaultKind::Creation, "", 2);
        },
        {
            {{"A", "B", "C"},
@@ -298,12 +298,8 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
          world.Associate("B", {"Y"});
-         harness::AnswerFaults failing;
-         failing.queryFails = true;
-         world.SetAnswerFaults("A", failing);
-         harness::AnswerFaults withoutSet;
-         withoutSet.noSet = true;
-         world.SetAnswerFaults("B", withoutSet);
+         world.Inject(FaultKind::Query, "A");
+         world.Inject(FaultKind::NoSet, "B");
        },
        {
            {{"A", "B"},
@@ -331,10 +327,8 @@ std::vector<Passage> Passages() {
       {"a positive status, S_FALSE, is a success like S_OK",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});
-         harness::AnswerFaults positive;
-         positive.positiveStatus = true;
-         world.SetAnswerFaults("A", positive);
-         world.AnswerCreationsPositively();
+         world.Inject(FaultKind::PositiveQuery, "A");
+         world.Inject(FaultKind::PositiveCreation);
        },
        {
            {{"A"},
@@ -365,7 +359,7 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {});
-         world.editor->SetHighlightSet(nullptr);
+         world.Inject(FaultKind::NoHighlightSet);
        },
        {
            {{"B", "A"},
@@ -461,7 +455,7 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {"Z"});
-         world.ElementState("X")->SetHasPath(false);
+         world.Inject(FaultKind::NoPath, "X");
        },
        {
            {{"A"},
@@ -513,8 +507,8 @@ std::vector<Passage> Passages() {
        [](CrossHighlight& world) {
          world.Associate("A", {"X", "Y"});
          world.Associate("B", {});
-         world.ElementState("X")->SetHasPath(false);
-         world.ElementState("Y")->SetHasPath(false);
+         world.Inject(FaultKind::NoPath, "X");
+         world.Inject(FaultKind::NoPath, "Y");
        },
        {
            {{"A"},
@@ -625,7 +619,7 @@ TEST_P(CrossHighlightPassage, EachChangeMakesExactlyItsCallsAndBalancesItsRefere
   passage.arrange(*this);
   standin::HostObject* command = CreateCommand();
   for (const Change& change : passage.changes) {
-    EXPECT_JOURNAL(JournalOf([&] { selection->Replace(Elements(change.selection)); }),
+    EXPECT_JOURNAL(JournalOf([&] { Apply(harness::event::Select{change.selection}); }),
                    change.journal);
     EXPECT_EQ(Highlighted(), change.highlighted);
     // Every component and set given back; each path held once, by the command.

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "harness/HostEvent.h"
 #include "standin/EventService.h"
 #include "standin/ObjectRegistry.h"
 #include "support/HostWorld.h"
@@ -19,6 +21,7 @@ namespace {
 using testsupport::Join;
 using testsupport::JournalOf;
 
+using harness::FaultKind;
 using standin::ObjectRegistry;
 using Lines = std::vector<std::string>;
 
@@ -92,14 +95,15 @@ void PrintTo(const Arrangement& setup, std::ostream* out) { *out << setup.name; 
 class Lifecycle : public testsupport::HostWorld {
  protected:
   void Arrange(const Arrangement& setup) {
-    if (!setup.selectionSet) {
-      editor->SetSelectionSet(nullptr);
+    for (const auto& [absent, fault] :
+         {std::make_pair(!setup.selectionSet, FaultKind::NoSelectionSet),
+          std::make_pair(!setup.highlightSet, FaultKind::NoHighlightSet),
+          std::make_pair(!setup.editor, FaultKind::NoEditor),
+          std::make_pair(setup.refuseSubscription, FaultKind::Subscription)}) {
+      if (absent) {
+        Inject(fault);
+      }
     }
-    if (!setup.highlightSet) {
-      editor->SetHighlightSet(nullptr);
-    }
-    standin::SetCurrentEditor(setup.editor ? editor : nullptr);
-    standin::EventService::RefuseSubscriptions(setup.refuseSubscription);
   }
   Lines Allocated(const Lines& construction) const {
     Lines lines = {"QELBaseUnknown::operator new(" + std::to_string(InstanceSize()) + ") -> block"};
@@ -195,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 // sets and before the base operation; nothing is taken out of the highlight.
 TEST_F(Lifecycle, TeardownReleasesEachHeldPathAndLeavesTheHighlight) {
   Associate("A", {"X", "Y", "Z"});
-  ElementState("Y")->SetHasPath(false);
+  Inject(FaultKind::NoPath, "Y");
   standin::HostObject* command = CreateCommand();
   selection->Replace(Elements({"A"}));
   EXPECT_EQ(ObjectRegistry::ReferenceCount(Element("X")), 2) << "held through its path";

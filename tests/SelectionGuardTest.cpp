@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/HostEvent.h"
 #include "standin/EventService.h"
 #include "standin/ForgedNotification.h"
 #include "standin/ObjectRegistry.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using harness::FaultKind;
 using testsupport::Join;
 using testsupport::JournalOf;
 using testsupport::ToTheSelection;
@@ -49,13 +51,13 @@ std::vector<Guard> Guards() {
   return {
       {"no current editor",
        [](SelectionGuard& world) {
-         standin::SetCurrentEditor(nullptr);
+         world.Inject(FaultKind::NoEditor);
          world.selection->Publish();
        },
        {"QELFrmEditor::GetCurrentEditor() -> null"}},
       {"no command selector",
        [](SelectionGuard& world) {
-         world.editor->SetSelector(nullptr);
+         world.Inject(FaultKind::NoSelector);
          world.selection->Publish();
        },
        {"QELFrmEditor::GetCurrentEditor() -> editor", "editor.GetSelector() -> null"}},
@@ -122,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Guards, SelectionGuardFailing, ::testing::ValuesIn(Guar
 
 // Without a selection set the command stops after the name test.
 TEST_F(SelectionGuard, ACommandMadeWithoutASelectionSetStopsAfterTheNameTest) {
-  editor->SetSelectionSet(nullptr);
+  Inject(FaultKind::NoSelectionSet);
   standin::HostObject* command = CreateCommand();
-  editor->SetSelectionSet(selection);
+  Heal(FaultKind::NoSelectionSet);
   standin::HostObject* notification = standin::MakeChangeNotification("loose");
   // Its subscription has no publisher; deliver to that.
   EXPECT_JOURNAL(JournalOf([&] { Deliver(nullptr, notification); }), ToTheSelection());

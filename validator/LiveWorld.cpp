@@ -3,58 +3,28 @@
 #include <algorithm>
 
 #include "harness/HighlightLine.h"
-#include "harness/Labels.h"
-#include "standin/Framework.h"
-#include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
-#include "standin/StandIn.h"
 #include "standin/Violations.h"
 
 namespace validator {
 
 LiveWorld::LiveWorld(const harness::Model& model, const std::string& pluginPath,
                      std::string& error) {
-  standin::Reset();
-  plugin_ = harness::PluginUnderTest::Load(pluginPath, error);
-  if (!plugin_) {
+  harness::RunSetUp setUp;
+  setUp.pluginPath = pluginPath;
+  setUp.journalSteps = true;
+  setUp.measureInstance = true;
+  run_ = harness::PluginRun::Start(model, setUp, error);
+  if (!run_) {
     return;
   }
-  instanceSize_ = plugin_->MeasureInstanceSize();
-  // A plug-in still loaded from an earlier run has its module-wide class
-  // identity set or not, as that run left it: settled here, so that the run
-  // starts from a state the model knows. A first load starts unset.
-  if (plugin_->WasResident()) {
-    if (standin::HostObject* settling = plugin_->Create()) {
-      standin::objects::MetaObjectOf(settling);
-      metaRetrieved_ = true;
-      harness::PluginUnderTest::Delete(settling);
+  const std::vector<standin::HostObject*>& made = run_->World().Objects();
+  const std::unordered_set<const standin::HostObject*> world(made.begin(), made.end());
+  for (const standin::HostObject* object : standin::ObjectRegistry::LiveObjects()) {
+    if (world.count(object) == 0) {
+      earlier_.insert(object);
     }
   }
-  standin::Violations::Take();
-  standin::Reset();
-  for (const standin::HostObject* object : standin::ObjectRegistry::LiveObjects()) {
-    earlier_.insert(object);
-  }
-  world_ = std::make_unique<harness::EditorWorld>(
-      std::vector<std::string>{harness::labels::SelectCommand, harness::labels::OtherCommand},
-      model.elements);
-  service_ = std::make_unique<harness::AssociationService>();
-  interpreter_ = std::make_unique<harness::EventInterpreter>(*world_, *service_, *plugin_, model);
-  interpreter_->JournalCalls(true);
-}
-
-LiveWorld::~LiveWorld() {
-  if (interpreter_) {
-    // What a diverging run left live.
-    interpreter_->EndAll();
-  }
-  standin::Journal::Stop();
-  interpreter_.reset();
-  service_.reset();
-  standin::Reset();
-  world_.reset();
-  standin::Violations::Take();
-  plugin_.reset();
 }
 
 namespace {
@@ -70,13 +40,13 @@ std::vector<std::string> Lines(const harness::StepRecord& record) {
 }  // namespace
 
 std::vector<std::string> LiveWorld::Apply(const harness::HostEvent& event) {
-  return Lines(interpreter_->Apply(event));
+  return Lines(run_->Apply(event));
 }
 
-std::vector<std::string> LiveWorld::EndAll() { return Lines(interpreter_->EndAll()); }
+std::vector<std::string> LiveWorld::EndAll() { return Lines(run_->Interpreter().EndAll()); }
 
 std::vector<std::string> LiveWorld::Highlight() const {
-  std::vector<std::string> entries = harness::HighlightLines(world_->Highlight());
+  std::vector<std::string> entries = harness::HighlightLines(run_->World().Highlight());
   std::sort(entries.begin(), entries.end());
   return entries;
 }
@@ -96,7 +66,7 @@ std::vector<std::string> LiveWorld::Objects() const {
 
 std::vector<std::string> LiveWorld::Violations() {
   std::vector<std::string> found = standin::Violations::Take();
-  const std::vector<std::string>& problems = interpreter_->Problems();
+  const std::vector<std::string>& problems = run_->Interpreter().Problems();
   found.insert(found.end(), problems.begin() + static_cast<std::ptrdiff_t>(problemsSeen_),
                problems.end());
   problemsSeen_ = problems.size();

@@ -9,11 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "harness/AssociationService.h"
-#include "harness/EditorWorld.h"
-#include "harness/EventInterpreter.h"
 #include "harness/HostEvent.h"
-#include "harness/PluginUnderTest.h"
+#include "harness/PluginRun.h"
 #include "standin/HostObject.h"
 
 namespace validator {
@@ -24,12 +21,11 @@ class LiveWorld {
   LiveWorld(const harness::Model& model, const std::string& pluginPath, std::string& error);
   LiveWorld(const LiveWorld&) = delete;
   LiveWorld& operator=(const LiveWorld&) = delete;
-  ~LiveWorld();
 
   // The size the plug-in asks for when it makes a command.
-  std::size_t InstanceSize() const { return instanceSize_; }
+  std::size_t InstanceSize() const { return run_ ? run_->InstanceSize() : 0; }
   // Whether the module's meta-class is retrieved before the run begins.
-  bool MetaClassRetrieved() const { return metaRetrieved_; }
+  bool MetaClassRetrieved() const { return run_ && run_->MetaClassRetrieved(); }
 
   // The journal of the event; identity calls end with a "result:" line.
   std::vector<std::string> Apply(const harness::HostEvent& event);
@@ -41,12 +37,7 @@ class LiveWorld {
   std::vector<std::string> Violations();
 
  private:
-  std::unique_ptr<harness::PluginUnderTest> plugin_;
-  std::unique_ptr<harness::EditorWorld> world_;
-  std::unique_ptr<harness::AssociationService> service_;
-  std::unique_ptr<harness::EventInterpreter> interpreter_;
-  std::size_t instanceSize_ = 0;
-  bool metaRetrieved_ = false;
+  std::unique_ptr<harness::PluginRun> run_;
   std::size_t problemsSeen_ = 0;
   // Objects an earlier run leaked: not this run's to count.
   std::unordered_set<const standin::HostObject*> earlier_;

@@ -132,13 +132,14 @@ std::vector<std::string> ReferenceModel::EndAll() {
 }
 
 void ReferenceModel::Create(bool withoutEditor, Lines& lines) {
+  const int number = numbering_.Next(faults_);
   if (faults_.IsActive(FaultKind::Allocation)) {
     lines.push_back("QELBaseUnknown::operator new(" + std::to_string(instanceSize_) + ") -> null");
     return;
   }
   lines.push_back("QELBaseUnknown::operator new(" + std::to_string(instanceSize_) + ") -> block");
   Command command;
-  command.number = ++numbered_;
+  command.number = number;
   command.label = CommandClass + "#" + std::to_string(++commandsMade_);
   command.paths = "paths#" + std::to_string(commandsMade_);
   lines.push_back(command.label + ".QELCommand(\"" + CommandClass + "\", 3)");
@@ -175,7 +176,8 @@ void ReferenceModel::Create(bool withoutEditor, Lines& lines) {
 }
 
 void ReferenceModel::End(const event::End& end, Lines& lines) {
-  const int number = end.command.value_or(commands_.empty() ? 0 : commands_.back().number);
+  const int number =
+      harness::CommandNumbering::Ended(end, commands_.empty() ? 0 : commands_.back().number);
   auto found = std::find_if(commands_.begin(), commands_.end(),
                             [&](const Command& command) { return command.number == number; });
   if (found == commands_.end()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness/ActiveFaults.h"
+#include "harness/CommandNumbering.h"
 #include "harness/HostEvent.h"
 
 namespace validator {
@@ -84,7 +85,7 @@ class ReferenceModel {
   bool metaRetrieved_ = false;
   std::vector<std::string> selection_;
   int creationsThisStep_ = 0;
-  int numbered_ = 0;
+  harness::CommandNumbering numbering_;
   int commandsMade_ = 0;
   int lastHandle_ = 0;
   int notifications_ = 0;

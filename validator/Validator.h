@@ -17,6 +17,7 @@ namespace validator {
 struct ValidationOptions {
   std::uint64_t seed = 1;
   long steps = 10000;
+  // Empty for the plug-in beside the running program.
   std::string pluginPath;
   // How many of the latest events the run keeps for shortening a divergence;
   // a run of any length takes the memory of these alone.
@@ -29,7 +30,8 @@ struct ValidationOptions {
 
 // Runs the events that can happen where they stand on the plug-in, loaded
 // afresh in a process's first run and still loaded in later ones, and on the
-// model, then ends every command still live. Empty when
+// model, then ends every command still live; an empty `pluginPath` is the
+// plug-in beside the running program. Empty when
 // every step agreed and every reference balanced; otherwise where and how
 // they first differed. `error` is set when the plug-in cannot be loaded.
 std::string FindDivergence(const harness::Model& world,

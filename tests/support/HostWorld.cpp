@@ -1,13 +1,11 @@
 #include "HostWorld.h"
 
-#include "harness/FrameworkLibrary.h"
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
 #include "harness/PluginUnderTest.h"
 #include "standin/FactoryDictionary.h"
 #include "standin/Journal.h"
 #include "standin/ObjectRegistry.h"
-#include "standin/StandIn.h"
 
 namespace testsupport {
 namespace {
@@ -26,54 +24,53 @@ void SetPluginFolder(const std::string& folder) {
   }
 }
 
-std::string PluginPath() { return PluginFolder() + QEL_PLUGIN_FILE_NAME; }
+std::string PluginPath() { return harness::PluginUnderTest::PathIn(PluginFolder()); }
 
 std::string CommandLabel(int number) {
   return std::string(harness::labels::CrossHighlightCommand) + "#" + std::to_string(number);
 }
 
 void HostWorld::SetUp() {
-  standin::Reset();
+  harness::RunSetUp setUp;
+  setUp.pluginPath = PluginPath();
+  setUp.measureInstance = true;
   std::string error;
-  std::unique_ptr<harness::PluginUnderTest> loaded =
-      harness::PluginUnderTest::Load(PluginPath(), error);
-  ASSERT_NE(loaded, nullptr) << error;
-  firstLoad = !loaded->WasResident();
-  plugin = std::move(loaded);
-  instanceSize_ = plugin->MeasureInstanceSize();
-  standin::Reset();
-
-  world_ = std::make_unique<harness::EditorWorld>(
-      std::vector<std::string>{harness::labels::SelectCommand, harness::labels::OtherCommand});
-  editor = &world_->Editor();
-  selection = &world_->Selection();
-  highlight = &world_->Highlight();
-  selector = &world_->Selector();
-  selectCommand = world_->Command(harness::labels::SelectCommand);
-  otherCommand = world_->Command(harness::labels::OtherCommand);
-  service_ = std::make_unique<harness::AssociationService>();
-  // The harness's own wiring, as every run has it: the editor current, "Select" active.
-  interpreter_ =
-      std::make_unique<harness::EventInterpreter>(*world_, *service_, *plugin, harness::Model());
-  interpreter_->Apply(harness::event::Activate{harness::labels::SelectCommand});
+  run_ = harness::PluginRun::Start(harness::Model(), setUp, error);
+  ASSERT_NE(run_, nullptr) << error;
+  firstLoad = run_->FirstLoad();
+  harness::EditorWorld& world = run_->World();
+  selection = &world.Selection();
+  highlight = &world.Highlight();
+  selector = &world.Selector();
+  selectCommand = world.Command(harness::labels::SelectCommand);
+  otherCommand = world.Command(harness::labels::OtherCommand);
+  Apply(harness::event::Activate{harness::labels::SelectCommand});
 }
 
 void HostWorld::TearDown() {
-  if (world_) {
-    // Every world object is back to the one reference its maker holds.
-    for (standin::HostObject* object : world_->Objects()) {
-      EXPECT_EQ(standin::ObjectRegistry::ReferenceCount(object), 1) << standin::Describe(object);
-    }
+  if (!run_) {
+    return;
   }
-  standin::Journal::Stop();
-  interpreter_.reset();
-  service_.reset();
-  world_.reset();
-  if (plugin) {
-    // Unloading leaves it loaded: its factory entry still stands.
-    plugin.reset();
-    EXPECT_TRUE(loader::PluginLibrary::IsLoaded(PluginPath()));
+  // Every world object is back to the one reference its maker holds.
+  for (standin::HostObject* object : run_->World().Objects()) {
+    EXPECT_EQ(standin::ObjectRegistry::ReferenceCount(object), 1) << standin::Describe(object);
   }
+  run_.reset();
+  // Unloading leaves it loaded: its factory entry still stands.
+  EXPECT_TRUE(loader::PluginLibrary::IsLoaded(PluginPath()));
+}
+
+harness::StepRecord HostWorld::Apply(const harness::HostEvent& event) { return run_->Apply(event); }
+
+void HostWorld::Inject(harness::FaultKind kind, const std::string& element, int number) {
+  if (!element.empty()) {
+    Element(element);
+  }
+  Apply(harness::event::InjectFault{harness::Fault{kind, element, number}});
+}
+
+void HostWorld::Heal(harness::FaultKind kind, const std::string& element) {
+  Apply(harness::event::Heal{harness::Fault{kind, element, 0}});
 }
 
 standin::HostObject* HostWorld::CreateCommand() {
@@ -99,28 +96,19 @@ std::vector<std::string> JournalOf(const std::function<void()>& step) {
 }
 
 standin::HostObject* HostWorld::Element(const std::string& name) {
-  return world_->AddElement(name);
-}
-
-standin::ModelElement* HostWorld::ElementState(const std::string& name) {
-  world_->AddElement(name);
-  return world_->Element(name);
+  return run_->World().AddElement(name);
 }
 
 std::vector<standin::HostObject*> HostWorld::Elements(const std::vector<std::string>& names) {
   std::vector<standin::HostObject*> objects;
   for (const std::string& name : names) {
-    objects.push_back(world_->AddElement(name));
+    objects.push_back(run_->World().AddElement(name));
   }
   return objects;
 }
 
 void HostWorld::Associate(const std::string& name, const std::vector<std::string>& associates) {
-  service_->SetAssociates(Element(name), Elements(associates));
-}
-
-void HostWorld::SetAnswerFaults(const std::string& name, const harness::AnswerFaults& faults) {
-  service_->SetAnswerFaults(Element(name), faults);
+  run_->Service().SetAssociates(Element(name), Elements(associates));
 }
 
 std::vector<std::string> HostWorld::Highlighted() const {

@@ -1,8 +1,8 @@
 // A small editor world on the stand-in host, with the plug-in loaded and
 // checked as the host checks it (afresh only in the first test of a process,
-// since it stays loaded): the harness's editor world, with
-// "Select" active, and model elements made on demand. What is the fixture's
-// own is the checks at the end of each test.
+// since it stays loaded): the harness's run of the plug-in, with "Select"
+// active, model elements made on demand, and faults injected as host events.
+// What is the fixture's own is the checks at the end of each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "harness/AssociationService.h"
-#include "harness/EditorWorld.h"
 #include "harness/EventInterpreter.h"
-#include "harness/PluginUnderTest.h"
+#include "harness/HostEvent.h"
+#include "harness/PluginRun.h"
 #include "loader/PluginLibrary.h"
 #include "standin/CommandSelector.h"
-#include "standin/Editor.h"
 #include "standin/HighlightSet.h"
 #include "standin/HostObject.h"
-#include "standin/ModelElement.h"
 #include "standin/SelectionSet.h"
 
 namespace testsupport {
@@ -49,7 +46,7 @@ class HostWorld : public ::testing::Test {
   standin::HostObject* CreateCommand();
   // What a creation asks the allocator for, learnt from one made and deleted
   // before the test.
-  std::size_t InstanceSize() const { return instanceSize_; }
+  std::size_t InstanceSize() const { return run_->InstanceSize(); }
   // As the host ends a command: RequestDelayedDestruction, then deletion.
   static void EndCommand(standin::HostObject* command);
   static void RequestDelayedDestruction(standin::HostObject* command);
@@ -57,22 +54,22 @@ class HostWorld : public ::testing::Test {
 
   // The model element of that name, made on first use.
   standin::HostObject* Element(const std::string& name);
-  standin::ModelElement* ElementState(const std::string& name);
   std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names);
   // The associates the service gives for `name`; "null" stands for a null entry.
   void Associate(const std::string& name, const std::vector<std::string>& associates);
-  // How the service's answer for `name` differs from its associates from now on.
-  void SetAnswerFaults(const std::string& name, const harness::AnswerFaults& faults);
-  // Component creations that succeed answer S_FALSE from now on.
-  void AnswerCreationsPositively() { service_->AnswerCreationsPositively(true); }
   // "name xcount" for each highlighted object, in the order they came in.
   std::vector<std::string> Highlighted() const;
 
-  std::unique_ptr<harness::PluginUnderTest> plugin;
+  // Carried out as the host would, by the run's interpreter.
+  harness::StepRecord Apply(const harness::HostEvent& event);
+  // The fault holds until healed or the test ends; an element it names is
+  // made first. `number` as harness::Fault has it.
+  void Inject(harness::FaultKind kind, const std::string& element = std::string(), int number = 0);
+  void Heal(harness::FaultKind kind, const std::string& element = std::string());
+
   // Whether this test's load was the process's first, with the module-wide
   // state still unset.
   bool firstLoad = false;
-  standin::Editor* editor = nullptr;
   standin::SelectionSet* selection = nullptr;
   standin::HighlightSet* highlight = nullptr;
   standin::CommandSelector* selector = nullptr;
@@ -80,10 +77,7 @@ class HostWorld : public ::testing::Test {
   standin::HostObject* otherCommand = nullptr;
 
  private:
-  std::size_t instanceSize_ = 0;
-  std::unique_ptr<harness::EditorWorld> world_;
-  std::unique_ptr<harness::AssociationService> service_;
-  std::unique_ptr<harness::EventInterpreter> interpreter_;
+  std::unique_ptr<harness::PluginRun> run_;
 };
 
 }  // namespace testsupport
