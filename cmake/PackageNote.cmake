@@ -9,7 +9,8 @@
 # Without Microsoft's runtime a DLL that imports from any other DLL than
 # those and KERNEL32.dll has no note; with it (RUNTIME), the others are the
 # runtime's and the system's. The note's end, the same for every Windows
-# package, is PackageNoteCommon.txt.in.
+# package, is PackageNoteCommon.txt.in, and without the runtime
+# PackageNoteWithoutRuntime.txt.in says what that build does not support.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/ArtifactTools.cmake)
 if(NOT DEFINED HOST_LIBRARIES)
@@ -97,6 +98,11 @@ file(WRITE ${IMPORTS_OUTPUT} "${listing}")
 
 file(READ ${TEMPLATE} note)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/PackageNoteCommon.txt.in common)
-string(CONFIGURE "${note}\n${common}" note @ONLY)
+string(APPEND note "\n${common}")
+if(NOT RUNTIME)
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/PackageNoteWithoutRuntime.txt.in unsupported)
+  string(APPEND note "\n${unsupported}")
+endif()
+string(CONFIGURE "${note}" note @ONLY)
 string(REPLACE "\n" "\r\n" note "${note}")
 file(WRITE ${OUTPUT} "${note}")

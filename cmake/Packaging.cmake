@@ -90,6 +90,7 @@ if(MSVC AND QEL_PACKAGE_READOBJ AND QEL_PACKAGE_UNDNAME)
             -P ${PROJECT_SOURCE_DIR}/cmake/PackageNote.cmake
     DEPENDS QELPrtTRCrossHighlight ${qel_note_template}
             ${PROJECT_SOURCE_DIR}/cmake/PackageNoteCommon.txt.in
+            ${PROJECT_SOURCE_DIR}/cmake/PackageNoteWithoutRuntime.txt.in
             ${PROJECT_SOURCE_DIR}/cmake/PackageNote.cmake
             ${PROJECT_SOURCE_DIR}/cmake/ArtifactTools.cmake
     COMMENT "The package's note on what goes into the host, and the list of its imports"
