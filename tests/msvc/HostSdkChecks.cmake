@@ -23,7 +23,7 @@ if(QEL_READOBJ)
     COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DDLL=${qel_plugin}
             -P ${qel_sdk_checks}/CheckGuard.cmake)
 endif()
-if(QEL_READOBJ AND QEL_UNDNAME)
+if(QEL_READOBJ AND QEL_UNDNAME AND QEL_HOST_SDK_DLLS)
   # With the start-up code of msvcentry/, what it imports from the system is known.
   set(qel_system_imports "")
   if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
