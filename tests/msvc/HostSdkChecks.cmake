@@ -66,4 +66,65 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
             -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/other-targets
             -DGENERATOR=${CMAKE_GENERATOR}
             -P ${qel_sdk_checks}/CheckOtherTargetsRefused.cmake)
+
+  # The plug-in run under Wine by the windows build's qelhost on every golden
+  # scenario: the SDK's DLLs, beside it, forward each export to the framework
+  # of the windows-msvc build, copied there too. Windows finds them in the
+  # current folder, where the runs start.
+  set(QEL_SDK_RUN_FRAMEWORK "" CACHE FILEPATH
+      "The framework DLL in the host's ABI (windows-msvc) that the SDK's DLLs forward to, for the runs")
+  set(QEL_SDK_RUN_DRIVERS_DIR "" CACHE PATH
+      "The bin folder of the windows build: qelhost.exe and QELHostCore.dll, for the runs")
+  if(QEL_SDK_RUN_FRAMEWORK AND QEL_SDK_RUN_DRIVERS_DIR)
+    set(qel_here ${PROJECT_BINARY_DIR}/bin)
+    set(qel_forwarding_dlls "")
+    foreach(library IN LISTS QEL_HOST_SDK_LIBRARIES)
+      get_filename_component(name ${library} NAME_WE)
+      string(REGEX REPLACE "\\.lib$" ".def" definitions ${library})
+      if(NOT EXISTS ${definitions})
+        message(FATAL_ERROR "The runs need the .def file beside each of the SDK's import "
+                            "libraries, as tests/msvc/sdk/MakeHostSdk.cmake makes them: there "
+                            "is no ${definitions}")
+      endif()
+      set(forwards ${CMAKE_CURRENT_BINARY_DIR}/forwarders/${name}.def)
+      add_custom_command(OUTPUT ${forwards}
+        COMMAND ${CMAKE_COMMAND} -DDEFINITIONS=${definitions} -DTARGET=QELHostFramework
+                -DOUTPUT=${forwards} -P ${qel_sdk_checks}/MakeForwarders.cmake
+        DEPENDS ${definitions} ${qel_sdk_checks}/MakeForwarders.cmake
+        COMMENT "${name}.dll's exports, forwarded to the framework")
+      # The .def among the sources is the DLL's module definition.
+      add_library(${name} SHARED ${qel_sdk_checks}/ForwardingDll.cpp ${forwards})
+      target_link_options(${name} PRIVATE /NOENTRY)
+      list(APPEND qel_forwarding_dlls ${name})
+    endforeach()
+    add_custom_command(OUTPUT ${qel_here}/QELHostFramework.dll
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QEL_SDK_RUN_FRAMEWORK} ${qel_here}
+      DEPENDS ${QEL_SDK_RUN_FRAMEWORK}
+      COMMENT "The framework in the host's ABI, beside the plug-in, for the runs")
+    add_custom_target(QELSdkRunFramework ALL DEPENDS ${qel_here}/QELHostFramework.dll)
+
+    file(GLOB qel_scenarios CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scenarios/*.scenario)
+    foreach(scenario_file IN LISTS qel_scenarios)
+      get_filename_component(scenario ${scenario_file} NAME_WE)
+      set(runs "golden.${scenario}=")
+      if(EXISTS ${PROJECT_SOURCE_DIR}/scenarios/${scenario}.trace.expected)
+        list(APPEND runs "golden.${scenario}.trace=--trace")
+      endif()
+      foreach(run IN LISTS runs)
+        string(REGEX REPLACE "=.*" "" name "${run}")
+        string(REGEX REPLACE "^[^=]*=" "" option "${run}")
+        string(REPLACE "golden.${scenario}" "${scenario}" expected "${name}")
+        add_test(NAME msvc.sdk.${name}
+          COMMAND ${CMAKE_COMMAND}
+                  -DEXPECTED_STDOUT=${PROJECT_SOURCE_DIR}/scenarios/${expected}.expected
+                  -DWORKING_DIRECTORY=${qel_here} -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/actual/${name}
+                  -P ${PROJECT_SOURCE_DIR}/tests/hostprog/CompareRun.cmake
+                  -- ${CMAKE_CROSSCOMPILING_EMULATOR} ${QEL_SDK_RUN_DRIVERS_DIR}/qelhost.exe
+                  --plugin ${qel_here}/QELPrtTRCrossHighlight.dll ${option} ${scenario_file})
+      endforeach()
+    endforeach()
+  else()
+    message(STATUS "No runs of the plug-in built against the SDK: set QEL_SDK_RUN_FRAMEWORK and "
+                   "QEL_SDK_RUN_DRIVERS_DIR (scripts/test-windows-msvc-sdk.sh does)")
+  endif()
 endif()
