@@ -5,9 +5,10 @@
 # Microsoft's compiler and msvcentry/ for its runtime (preset
 # windows-msvc-sdk-clang-cl), against an SDK folder made from host/ with two
 # framework DLLs of other names (tests/msvc/sdk/MakeHostSdk.cmake). Runs the
-# build's own checks, the plug-in on every golden scenario under Wine (the
-# SDK's DLLs forwarding to the windows-msvc build's framework, on the windows
-# build's qelhost), and packs and checks its package:
+# build's own checks, the plug-in under Wine on every golden scenario and
+# through the plug-in's suites (the SDK's DLLs forwarding to the windows-msvc
+# build's framework, with the windows build's programs), and packs and
+# checks its package:
 #   scripts/test-windows-msvc-sdk.sh [BUILD_FOLDER [WINDOWS_BUILD_FOLDER [WINDOWS_MSVC_BUILD_FOLDER]]]
 # The other two builds' programs and framework are built first when they are
 # not up to date.
@@ -20,7 +21,7 @@ framework=${3:-build/windows-msvc}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake --preset windows -B "$drivers" >/dev/null
-cmake --build "$drivers" -j "$jobs" --target qelhost
+cmake --build "$drivers" -j "$jobs" --target qelhost module_tests module_load_tests
 drivers_bin="$(cd "$drivers" && pwd)/bin"
 cmake --preset windows-msvc -B "$framework" -DQEL_WINDOWS_DRIVERS_DIR="$drivers_bin" >/dev/null
 cmake --build "$framework" -j "$jobs" --target QELHostFramework

@@ -67,14 +67,14 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
             -DGENERATOR=${CMAKE_GENERATOR}
             -P ${qel_sdk_checks}/CheckOtherTargetsRefused.cmake)
 
-  # The plug-in run under Wine by the windows build's qelhost on every golden
-  # scenario: the SDK's DLLs, beside it, forward each export to the framework
+  # The plug-in run under Wine by the windows build's programs: qelhost on
+  # every golden scenario, and the plug-in's suites. The SDK's DLLs, beside it, forward each export to the framework
   # of the windows-msvc build, copied there too. Windows finds them in the
   # current folder, where the runs start.
   set(QEL_SDK_RUN_FRAMEWORK "" CACHE FILEPATH
       "The framework DLL in the host's ABI (windows-msvc) that the SDK's DLLs forward to, for the runs")
   set(QEL_SDK_RUN_DRIVERS_DIR "" CACHE PATH
-      "The bin folder of the windows build: qelhost.exe and QELHostCore.dll, for the runs")
+      "The bin folder of the windows build: qelhost.exe, the plug-in's suites and QELHostCore.dll, for the runs")
   if(QEL_SDK_RUN_FRAMEWORK AND QEL_SDK_RUN_DRIVERS_DIR)
     set(qel_here ${PROJECT_BINARY_DIR}/bin)
     set(qel_forwarding_dlls "")
@@ -123,6 +123,19 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
                   --plugin ${qel_here}/QELPrtTRCrossHighlight.dll ${option} ${scenario_file})
       endforeach()
     endforeach()
+    # The plug-in's suites on it, as on the windows-msvc build's; that it
+    # imports from QELHostFramework.dll is not so here: msvc.imports checks
+    # its DLLs.
+    set(qel_folder_arguments --plugin-folder ${qel_here})
+    add_test(NAME msvc.sdk.module_tests
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${QEL_SDK_RUN_DRIVERS_DIR}/module_tests.exe
+              ${qel_folder_arguments} --gtest_filter=-Dependencies.ThePluginNeedsTheFrameworkLibrary
+      WORKING_DIRECTORY ${qel_here})
+    add_test(NAME msvc.sdk.module_load_tests
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QEL_SDK_RUN_DRIVERS_DIR}/module_load_tests.exe
+              "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DARGUMENTS=${qel_folder_arguments}"
+              -P ${PROJECT_SOURCE_DIR}/tests/EachTestAlone.cmake
+      WORKING_DIRECTORY ${qel_here})
   else()
     message(STATUS "No runs of the plug-in built against the SDK: set QEL_SDK_RUN_FRAMEWORK and "
                    "QEL_SDK_RUN_DRIVERS_DIR (scripts/test-windows-msvc-sdk.sh does)")
