@@ -72,13 +72,6 @@ if(NOT DEFINED QEL_HOST_SDK_DLLS AND QEL_READOBJ)
 endif()
 message(STATUS "Host SDK: its DLLs ${QEL_HOST_SDK_DLLS}")
 
-# Control-flow guard on every indirect call, and compatibility with the
-# processor's shadow stack, as Microsoft's toolchain gives them. Without the
-# runtime, the guard's dispatch comes from the build here (linked in
-# cmake/MicrosoftAbi.cmake).
-if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
-  add_library(QELGuardDispatch STATIC ${PROJECT_SOURCE_DIR}/tests/msvc/sdk/GuardDispatch.cpp)
-  target_link_libraries(QELGuardDispatch PRIVATE qel_warnings)
-endif()
-add_compile_options(/guard:cf)
-add_link_options(/guard:cf /CETCOMPAT)
+# Control-flow guard and CET compatibility come from cmake/MicrosoftAbi.cmake,
+# which gives them to either path: with Microsoft's runtime, its guard check
+# and dispatch; here, msvcentry/'s.

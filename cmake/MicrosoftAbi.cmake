@@ -86,9 +86,6 @@ set(QEL_HOST_LIBRARIES QELHostImports)
 add_subdirectory(module)
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   target_link_libraries(QELPrtTRCrossHighlight PRIVATE QELDllEntry)
-  if(TARGET QELGuardDispatch)
-    target_link_libraries(QELPrtTRCrossHighlight PRIVATE QELGuardDispatch)
-  endif()
 endif()
 # Its debug information in a PDB beside it, which the DLL names without the
 # build's folder, so that a debugger finds it wherever the two are copied.

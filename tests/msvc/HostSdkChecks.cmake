@@ -18,10 +18,8 @@ if(QEL_READOBJ)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckExports.cmake)
   add_test(NAME msvc.hardening
     COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DDLL=${qel_plugin}
+            -DVERSION=${PROJECT_VERSION} -DPRODUCT=${PROJECT_NAME}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckHardening.cmake)
-  add_test(NAME msvc.sdk.guard
-    COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DDLL=${qel_plugin}
-            -P ${qel_sdk_checks}/CheckGuard.cmake)
 endif()
 if(QEL_READOBJ AND QEL_UNDNAME AND QEL_HOST_SDK_DLLS)
   # With the start-up code of msvcentry/, what it imports from the system is known.
