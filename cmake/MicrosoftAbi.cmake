@@ -6,9 +6,11 @@
 #   same ABI; the stand-in, qelhost and the test programs are those of the
 #   MinGW-w64 build in QEL_WINDOWS_DRIVERS_DIR, which run everything built
 #   here under Wine through the stand-in's C interface;
-# - Microsoft's compiler with the host's own SDK (preset windows-msvc-sdk),
+# - against the host's own SDK (QEL_BUILD_AGAINST_HOST_SDK, cmake/HostSdk.cmake),
 #   which builds the plug-in alone against the SDK's headers and import
-#   libraries.
+#   libraries: with Microsoft's compiler and runtime (preset windows-msvc-sdk),
+#   or here with clang-cl standing in for the compiler and msvcentry/ for the
+#   runtime (preset windows-msvc-sdk-clang-cl, scripts/test-windows-msvc-sdk.sh).
 
 # The plug-in's version resource.
 enable_language(RC)
@@ -27,10 +29,19 @@ set(QEL_MICROSOFT_HARDENING_LINK_OPTIONS /guard:cf /CETCOMPAT)
 add_compile_options(${QEL_MICROSOFT_HARDENING_COMPILE_OPTIONS})
 add_link_options(${QEL_MICROSOFT_HARDENING_LINK_OPTIONS})
 
-set(QEL_WINDOWS_DRIVERS_DIR "${PROJECT_SOURCE_DIR}/build/windows/bin" CACHE PATH
-    "The bin folder of the MinGW-w64 build (preset windows): qelhost.exe, the test programs and QELHostCore.dll")
-set(QEL_WINDOWS_FIT_PROGRAM "${PROJECT_SOURCE_DIR}/build/fitcheck-windows/bin/qelfit.exe" CACHE FILEPATH
-    "The fit check for Windows (fitcheck/, preset windows), which the package carries")
+# This project's framework is built only here, without Microsoft's runtime:
+# Microsoft's compiler builds against the host's SDK.
+if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
+  set(qel_against_sdk_default OFF)
+else()
+  set(qel_against_sdk_default ON)
+endif()
+option(QEL_BUILD_AGAINST_HOST_SDK "Build the plug-in alone against the host's SDK (QEL_HOST_SDK_DIR)"
+       ${qel_against_sdk_default})
+if(NOT QEL_BUILD_AGAINST_HOST_SDK AND NOT QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
+  message(FATAL_ERROR "With Microsoft's compiler the plug-in is built against the host's SDK: "
+                      "QEL_BUILD_AGAINST_HOST_SDK must be ON (preset windows-msvc-sdk).")
+endif()
 
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   # No run-time type information, exceptions or guarded statics: each would
@@ -44,6 +55,15 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/framework/freestanding)
   add_subdirectory(msvcentry)
   include(cmake/ImportLibrary.cmake)
+endif()
+
+if(QEL_BUILD_AGAINST_HOST_SDK)
+  include(cmake/HostSdk.cmake)
+else()
+  set(QEL_WINDOWS_DRIVERS_DIR "${PROJECT_SOURCE_DIR}/build/windows/bin" CACHE PATH
+      "The bin folder of the MinGW-w64 build (preset windows): qelhost.exe, the test programs and QELHostCore.dll")
+  set(QEL_WINDOWS_FIT_PROGRAM "${PROJECT_SOURCE_DIR}/build/fitcheck-windows/bin/qelfit.exe" CACHE FILEPATH
+      "The fit check for Windows (fitcheck/, preset windows), which the package carries")
 
   # The framework in this ABI, on the stand-in of the Windows build. Its
   # exports are the list the plug-in's import library is made from, so that
@@ -60,8 +80,6 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
                      ${PROJECT_BINARY_DIR}/lib/host/QELHostFramework.lib
                      "Import library of the host framework's exports")
   target_include_directories(QELHostImports INTERFACE ${PROJECT_SOURCE_DIR}/host)
-else()
-  include(cmake/HostSdk.cmake)
 endif()
 
 set(QEL_HOST_LIBRARIES QELHostImports)

@@ -3,7 +3,9 @@
 # Windows (the build in the host's ABI, preset windows-msvc): the plug-in
 # alone in plugin/, with its PDB, apart from the test host in test-host/ (the
 # host program, the stand-in and its framework, the example scenarios), the
-# fit check in fit-check/, and a note at the top that says which is which.
+# fit check in fit-check/, and at the top a note that says which is which and
+# the list of the host operations the plug-in imports. Built against the
+# host's SDK: the plug-in with its PDB, the note and the list, nothing else.
 # Linux: the host program, the stand-in, the framework and the plug-in side by
 # side in bin/, as the program loads them, and the scenarios in scenarios/.
 
@@ -38,24 +40,65 @@ if(TARGET QELHostFramework)
           FILES_MATCHING PATTERN "*.scenario")
 endif()
 
-# The note, from the built DLL's own import table.
-if(MSVC AND QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
-  find_program(QEL_PACKAGE_READOBJ NAMES llvm-readobj-14 llvm-readobj REQUIRED)
-  set(qel_note ${PROJECT_BINARY_DIR}/package-note/README.txt)
-  add_custom_command(OUTPUT ${qel_note}
-    COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_PACKAGE_READOBJ}
+# The note and the list of the host operations imported, from the built
+# DLL's own import table. In the build against the host's SDK, from the DLLs
+# its import libraries name, where LLVM's tools are installed.
+if(MSVC)
+  set(qel_note_tools_required REQUIRED)
+  set(qel_note_arguments "")
+  if(QEL_BUILD_AGAINST_HOST_SDK)
+    set(qel_note_tools_required "")
+    set(qel_note_template ${PROJECT_SOURCE_DIR}/cmake/PackageNoteSdk.txt.in)
+    set(qel_sdk_library_names "")
+    foreach(library IN LISTS QEL_HOST_SDK_LIBRARIES)
+      get_filename_component(name ${library} NAME)
+      list(APPEND qel_sdk_library_names ${name})
+    endforeach()
+    list(JOIN qel_sdk_library_names ", " qel_sdk_library_names)
+    string(REPLACE ";" "," qel_sdk_dlls "${QEL_HOST_SDK_DLLS}")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
+      set(qel_compiler "Microsoft's cl ${CMAKE_CXX_COMPILER_VERSION}, linked with its linker")
+    else()
+      set(qel_compiler "clang-cl ${CMAKE_CXX_COMPILER_VERSION} (${CMAKE_CXX_COMPILER_TARGET}) for Microsoft's compiler, linked with lld-link")
+    endif()
+    if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
+      set(qel_runtime "none: the start-up code of msvcentry/ stands in for Microsoft's")
+    else()
+      set(qel_runtime "Microsoft's C and C++ runtime")
+      list(APPEND qel_note_arguments -DRUNTIME=ON)
+    endif()
+    list(APPEND qel_note_arguments "-DHOST_LIBRARIES=${qel_sdk_dlls}"
+         "-DQEL_COMPILER=${qel_compiler}" "-DQEL_RUNTIME=${qel_runtime}"
+         "-DQEL_HOST_SDK=import libraries ${qel_sdk_library_names}")
+  else()
+    set(qel_note_template ${PROJECT_SOURCE_DIR}/cmake/PackageNote.txt.in)
+    list(APPEND qel_note_arguments
+         "-DQEL_COMPILER=clang-cl ${CMAKE_CXX_COMPILER_VERSION} (${CMAKE_CXX_COMPILER_TARGET})")
+  endif()
+  find_program(QEL_PACKAGE_READOBJ NAMES llvm-readobj-14 llvm-readobj ${qel_note_tools_required})
+  find_program(QEL_PACKAGE_UNDNAME NAMES llvm-undname-14 llvm-undname ${qel_note_tools_required})
+endif()
+if(MSVC AND QEL_PACKAGE_READOBJ AND QEL_PACKAGE_UNDNAME)
+  set(qel_note_folder ${PROJECT_BINARY_DIR}/package-note)
+  set(qel_note ${qel_note_folder}/README.txt)
+  set(qel_imports_list ${qel_note_folder}/IMPORTS.txt)
+  add_custom_command(OUTPUT ${qel_note} ${qel_imports_list}
+    COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_PACKAGE_READOBJ} -DUNDNAME=${QEL_PACKAGE_UNDNAME}
             -DDLL=$<TARGET_FILE:QELPrtTRCrossHighlight>
-            -DTEMPLATE=${PROJECT_SOURCE_DIR}/cmake/PackageNote.txt.in -DOUTPUT=${qel_note}
-            -DQEL_VERSION=${PROJECT_VERSION}
-            "-DQEL_COMPILER=clang-cl ${CMAKE_CXX_COMPILER_VERSION} (${CMAKE_CXX_COMPILER_TARGET})"
+            -DTEMPLATE=${qel_note_template} -DOUTPUT=${qel_note} -DIMPORTS_OUTPUT=${qel_imports_list}
+            -DQEL_VERSION=${PROJECT_VERSION} ${qel_note_arguments}
             -P ${PROJECT_SOURCE_DIR}/cmake/PackageNote.cmake
-    DEPENDS QELPrtTRCrossHighlight ${PROJECT_SOURCE_DIR}/cmake/PackageNote.txt.in
+    DEPENDS QELPrtTRCrossHighlight ${qel_note_template}
+            ${PROJECT_SOURCE_DIR}/cmake/PackageNoteCommon.txt.in
+            ${PROJECT_SOURCE_DIR}/cmake/PackageNoteWithoutRuntime.txt.in
             ${PROJECT_SOURCE_DIR}/cmake/PackageNote.cmake
             ${PROJECT_SOURCE_DIR}/cmake/ArtifactTools.cmake
-    COMMENT "The package's note on what goes into the host"
+    COMMENT "The package's note on what goes into the host, and the list of its imports"
     VERBATIM)
-  add_custom_target(QELPackageNote ALL DEPENDS ${qel_note})
-  install(FILES ${qel_note} DESTINATION .)
+  add_custom_target(QELPackageNote ALL DEPENDS ${qel_note} ${qel_imports_list})
+  install(FILES ${qel_note} ${qel_imports_list} DESTINATION .)
+elseif(MSVC)
+  message(STATUS "No package note: it needs LLVM's llvm-readobj and llvm-undname")
 endif()
 
 # The host program's folder may come after this file: look for it once
@@ -65,9 +108,9 @@ function(qel_install_host_program)
     install(TARGETS qelhost QELHostCore RUNTIME DESTINATION ${qel_host_destination}
             LIBRARY DESTINATION ${qel_host_destination})
     set_target_properties(qelhost QELHostCore PROPERTIES INSTALL_RPATH "$ORIGIN")
-  elseif(QEL_WINDOWS_DRIVERS_DIR)
+  elseif(TARGET QELHostFramework AND QEL_WINDOWS_DRIVERS_DIR)
     # The Windows build's host program and stand-in, on which this build's
-    # framework and plug-in run.
+    # framework and plug-in run; a build against the host's SDK has neither.
     install(PROGRAMS ${QEL_WINDOWS_DRIVERS_DIR}/qelhost.exe ${QEL_WINDOWS_DRIVERS_DIR}/QELHostCore.dll
             DESTINATION ${qel_host_destination})
     install(PROGRAMS ${QEL_WINDOWS_FIT_PROGRAM} DESTINATION fit-check)
@@ -83,6 +126,10 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+# Not to be taken for the package with the test host.
+if(QEL_BUILD_AGAINST_HOST_SDK)
+  string(APPEND CPACK_SYSTEM_NAME -host-sdk)
+endif()
 # On Windows the PDB must match the DLL it describes: nothing is stripped there.
 if(NOT WIN32)
   set(CPACK_STRIP_FILES TRUE)

@@ -5,14 +5,16 @@
 # plug-in's sources, the Linux package, the MinGW-w64 build with its tests
 # under Wine, the plug-in in the host's own C++ ABI (clang-cl) with its
 # framework, checked and run through every test of the MinGW-w64 programs
-# under Wine and packaged, the fit check (qelfit) on Linux and under Wine
+# under Wine and packaged, the build against the host's SDK with clang-cl
+# for Microsoft's compiler, checked and packaged, the fit check (qelfit) on Linux and under Wine
 # against that plug-in, and the long reliability checks
 # (scripts/reliability.sh: validation, valgrind, fuzzing). Installs what the
 # stages need first (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(format gcc clang sanitize bench tidy package windows windows-msvc fitcheck reliability)
+stages=(format gcc clang sanitize bench tidy package windows windows-msvc windows-msvc-sdk fitcheck
+        reliability)
 
 usage() {
   cat <<EOF
@@ -53,7 +55,9 @@ stage() {
 wants() { [[ "$skipped" != *",$1,"* ]]; }
 
 groups=(linux)
-if wants windows || wants windows-msvc || wants fitcheck; then groups+=(windows); fi
+if wants windows || wants windows-msvc || wants windows-msvc-sdk || wants fitcheck; then
+  groups+=(windows)
+fi
 if wants sanitize || wants reliability; then groups+=(reliability); fi
 if wants bench; then groups+=(benchmarks); fi
 bash scripts/setup.sh "${groups[@]}"
@@ -98,6 +102,13 @@ fi
 # build's programs, and packaged.
 if stage windows-msvc "the host's ABI: build, check, run every test on it under Wine, package"; then
   bash scripts/test-windows-msvc.sh build/windows-msvc
+fi
+
+# The build against the host's SDK, through the windows-msvc-sdk preset's
+# code, with clang-cl for Microsoft's compiler and an SDK made from host/:
+# its checks and its package, the plug-in alone.
+if stage windows-msvc-sdk "the build against the host's SDK, clang-cl for Microsoft's compiler: build, check, package"; then
+  bash scripts/test-windows-msvc-sdk.sh build/windows-msvc-sdk-clang-cl
 fi
 
 # The integrator's fit check, built for Linux and for Windows, on the

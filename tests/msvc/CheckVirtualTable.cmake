@@ -1,7 +1,10 @@
 # cmake -DCOMPILER=clang-cl -DSOURCE=file -DINCLUDES=dir,dir -DEXPECTED=file
-#       -DOUTPUT=dir -P CheckVirtualTable.cmake
+#       -DOUTPUT=dir [-DBASES=class,class] -P CheckVirtualTable.cmake
 # Compiles the command's source with the compiler's own dump of virtual-table
 # layouts and compares the command's table, slot by slot, with the expected one.
+# The host calls by slot, so the slots are what binds; BASES, where given,
+# also requires the line of classes the table comes down through, which only
+# host/'s declarations name (an SDK may name its base interfaces otherwise).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 set(arguments --target=x86_64-pc-windows-msvc /nologo /c /std:c++17 /GR- /Zl
@@ -19,12 +22,22 @@ if(NOT status EQUAL 0)
 endif()
 file(WRITE ${OUTPUT}/layout.dump "${dump}")
 
-set(title "VFTable for 'QELIUnknown' in 'QELIDispatch' in 'QELBaseUnknown' in 'QELEventSubscriber' in 'QELCommand' in 'QELPrtTRCrossHighlightCmd'")
-string(FIND "${dump}" "${title}" start)
-if(start LESS 0)
-  message(FATAL_ERROR "the dump (${OUTPUT}/layout.dump) has no table \"${title}\": the "
-                      "command no longer derives from the host's classes in that line")
+# The one table the command's objects point at: "VFTable for 'A' in ... in 'Cmd' (N entries)."
+set(command QELPrtTRCrossHighlightCmd)
+string(REGEX MATCHALL "VFTable for [^\n]*'${command}' \\([0-9]+ entries\\)" titles "${dump}")
+list(LENGTH titles title_count)
+if(NOT title_count EQUAL 1)
+  message(FATAL_ERROR "the dump (${OUTPUT}/layout.dump) has ${title_count} tables for ${command} "
+                      "where one is expected: ${titles}")
 endif()
+if(DEFINED BASES)
+  string(REPLACE "," "' in '" line "${BASES}")
+  if(NOT titles MATCHES "^VFTable for '${line}' in '${command}' ")
+    message(FATAL_ERROR "the command's table is \"${titles}\": the command no longer derives "
+                        "from the host's classes in the line ${BASES}")
+  endif()
+endif()
+string(FIND "${dump}" "${titles}" start)
 string(SUBSTRING "${dump}" ${start} -1 table)
 string(FIND "${table}" "\n\n" end)
 string(SUBSTRING "${table}" 0 ${end} table)
