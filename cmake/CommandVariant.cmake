@@ -21,18 +21,17 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/PluginModule.cmake)
 
-set(qel_apply_command_patch ${CMAKE_CURRENT_LIST_DIR}/ApplyCommandPatch.cmake)
-
 function(qel_command_variant target patch)
   file(GLOB command_files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
        ${PROJECT_SOURCE_DIR}/command/*.cpp ${PROJECT_SOURCE_DIR}/command/*.h)
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/variants/${target})
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(apply ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ApplyCommandPatch.cmake)
   list(TRANSFORM command_files PREPEND ${folder}/ OUTPUT_VARIABLE patched)
   list(TRANSFORM command_files PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE originals)
   add_custom_command(OUTPUT ${patched}
     COMMAND ${CMAKE_COMMAND} -DVARIANT=${target} -DPATCH=${patch}
-            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -P ${qel_apply_command_patch}
-    DEPENDS ${originals} ${patch} ${qel_apply_command_patch}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} -P ${apply}
+    DEPENDS ${originals} ${patch} ${apply}
     COMMENT "Applying ${patch} to command/ for ${target}"
     VERBATIM)
   # command/ is not on its include path: the sources find the variant's header.

@@ -173,11 +173,14 @@ build_variant() {
   limited 600 "the build of $1" cmake --build "$build" -j "$jobs" --target "$1" \
     >"$(variant_log "$1")" 2>&1
 }
-# Why a variant did not build, in a line: the patch's own message when it did not apply.
+# Why a variant did not build, in a line: the patch's own message when it did
+# not apply (CMake wraps it), else the compiler's first error.
 why_not_built() {
-  local why
-  why=$(grep -m1 "^ *variant $1: \|error:" "$(variant_log "$1")" | sed 's/^ *//')
-  echo "${why:-see $(variant_log "$1")}"
+  local log why
+  log=$(variant_log "$1")
+  why=$(sed -n '/^CMake Error/,/^$/{/^CMake Error/d;p}' "$log" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+  [ -n "$why" ] || why=$(grep -m1 'error:' "$log" || true)
+  echo "${why:-see $log}"
 }
 if [ "$slowed" = 1 ]; then
   measured=$slowed_plugin
