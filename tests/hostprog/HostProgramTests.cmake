@@ -216,9 +216,11 @@ if(NOT WIN32 AND TARGET QELPrtTRCrossHighlight_broken_walks_first_to_last)
       COMMAND script -qefc
               "'${qel_hostprog_program}' --validate --steps 3000 --plugin '$<TARGET_FILE:${plugin}>'"
               /dev/null)
+    # A broken variant is built by its own test (cmake/CommandVariant.cmake).
     set_tests_properties(${qel_hostprog_prefix}${name} PROPERTIES
       PASS_REGULAR_EXPRESSION "\rqelhost: ${line}[^\r\n]*, seed 1"
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+      FIXTURES_REQUIRED ${plugin})
   endforeach()
 endif()
 
