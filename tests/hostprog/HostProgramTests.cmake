@@ -340,7 +340,8 @@ if(TARGET QELStallingPlugin)
   qel_hostprog_test(crash.validation-hangs STDERR crash/validation-hangs.stderr EXIT 5
     CHILD_MARKER 434343
     ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
-  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120)
+  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120
+    FIXTURES_REQUIRED QELStallingPlugin)
 endif()
 
 # qelhost itself stopped while the plug-in loops in step 4: it ends by the
