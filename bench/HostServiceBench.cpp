@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 2;
   }
-  const auto plugin = bench::LoadPlugin("host_service_bench", pluginPath);
-  if (!plugin) {
+  if (!bench::UsePlugin("host_service_bench", pluginPath)) {
     return 2;
   }
   bench::RegisterGrowthBenchmarks();
