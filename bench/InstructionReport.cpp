@@ -2,12 +2,14 @@
 // for each counted size, the instructions of a notification handled by the
 // command against the baseline's, and those the plug-in's own code executes
 // against the recorded model; the fit of that cost over the sizes, checked;
-// its growth per insertion from 10^3 to 10^6 entries; then how the event
-// service's instructions grow with its subscribers. Exit status 1 when a
-// target is not met, 2 when the dumps cannot be read.
+// its growth per insertion from 10^3 to 10^6 entries. With "--counting
+// delivery", the dumps of the stand-in's event service instead: how its
+// instructions grow with its subscribers. Exit status 1 when a target is not
+// met, 2 when the dumps cannot be read.
 //
 // usage: instruction_report --plugin-object FILE_NAME [--stopped WHY]
 //        [--verdicts FILE] [--scaling-data FILE] DUMP...
+//        instruction_report --counting delivery [--stopped WHY] [--verdicts FILE] DUMP...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,12 +67,14 @@ int Usage(const std::string& problem) {
       "instruction_report", problem,
       "instruction_report --plugin-object FILE_NAME [--stopped WHY]\n"
       "         [--verdicts FILE] [--scaling-data FILE] DUMP...\n"
+      "       instruction_report --counting delivery [--stopped WHY] [--verdicts FILE] DUMP...\n"
       "  the dumps of notification_instructions under callgrind; FILE_NAME is the\n"
       "  plug-in's file name, whose own instructions are counted apart. --stopped\n"
       "  says the run was stopped, and why: the sizes it did not reach then fail\n"
       "  their targets instead of making the dumps unreadable. --verdicts writes\n"
       "  each target and whether it was met, one a line; --scaling-data writes\n"
-      "  the instructions per insertion at each size of the scaling");
+      "  the instructions per insertion at each size of the scaling; --counting\n"
+      "  delivery reads the dumps of notification_instructions --counting delivery");
 }
 
 std::string Grouped(long long value) {
@@ -334,6 +338,8 @@ bool JudgeGrowth(const std::vector<Row>& rows, const std::string& dataPath, Verd
 
 void JudgeDelivery(const std::map<int, double>& delivery, Verdicts& verdicts) {
   std::printf(
+      "Guards the stand-in, not the plug-in: its event service, which delivers every\n"
+      "notification the plug-in handles, grows with its subscribers.\n"
       "\n| subscribers | instructions of a notification | per subscriber |\n"
       "|---:|---:|---:|\n");
   std::vector<double> logN;
@@ -364,8 +370,10 @@ int main(int argc, char** argv) {
   std::string stopped;
   std::string verdictsPath;
   std::string dataPath;
+  std::string counting = "notifications";
   std::string error;
   if (!bench::TakeOption(argc, argv, "--plugin-object", pluginObject, error) ||
+      !bench::TakeOption(argc, argv, "--counting", counting, error) ||
       !bench::TakeOption(argc, argv, "--stopped", stopped, error) ||
       !bench::TakeOption(argc, argv, "--verdicts", verdictsPath, error) ||
       !bench::TakeOption(argc, argv, "--scaling-data", dataPath, error)) {
@@ -379,9 +387,14 @@ int main(int argc, char** argv) {
     }
     dumps.push_back(argument);
   }
+  const bool delivers = counting == "delivery";
+  if (!delivers && counting != "notifications") {
+    return Usage("--counting wants notifications or delivery, not \"" + counting + "\"");
+  }
   // A run stopped before its first size left no dump to read.
-  if (pluginObject.empty() || (dumps.empty() && stopped.empty())) {
-    return Usage("wants --plugin-object and at least one dump");
+  if ((!delivers && pluginObject.empty()) || (dumps.empty() && stopped.empty())) {
+    return Usage(delivers ? "wants at least one dump"
+                          : "wants --plugin-object and at least one dump");
   }
 
   std::map<std::string, Row> byShape;
@@ -411,12 +424,12 @@ int main(int argc, char** argv) {
   });
   std::string missing;
   for (const bench::WorldSize& size : bench::CountedSizes()) {
-    if (Find(rows, size) == nullptr) {
+    if (!delivers && Find(rows, size) == nullptr) {
       missing += (missing.empty() ? "" : ", ") + size.SpacedShape();
     }
   }
   for (const int subscribers : bench::GrowthSizes()) {
-    if (delivery.count(subscribers) == 0) {
+    if (delivers && delivery.count(subscribers) == 0) {
       missing += (missing.empty() ? "delivery to " : ", delivery to ") + Grouped(subscribers);
     }
   }
@@ -431,15 +444,22 @@ int main(int argc, char** argv) {
                        "; not counted: " + missing + ")");
     std::printf("\n");
   }
-  if (!rows.empty()) {
-    PrintCostTable(rows);
+  if (delivers) {
+    JudgeDelivery(delivery, verdicts);
+  } else {
+    std::printf(
+        "Guards the plug-in's own code, which a time cannot see (about 2%% of a notification):\n"
+        "its instructions against the host calls it must make and against the recorded model,\n"
+        "and their growth per insertion.\n\n");
+    if (!rows.empty()) {
+      PrintCostTable(rows);
+    }
+    JudgeCost(rows, verdicts);
+    JudgeFit(rows, verdicts);
+    if (!JudgeGrowth(rows, dataPath, verdicts)) {
+      return 2;
+    }
   }
-  JudgeCost(rows, verdicts);
-  JudgeFit(rows, verdicts);
-  if (!JudgeGrowth(rows, dataPath, verdicts)) {
-    return 2;
-  }
-  JudgeDelivery(delivery, verdicts);
   if (!verdictsPath.empty() && !verdicts.Write(verdictsPath)) {
     std::fprintf(stderr, "instruction_report: %s: cannot be written\n", verdictsPath.c_str());
     return 2;

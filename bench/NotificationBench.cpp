@@ -1,7 +1,8 @@
 // Time of one selection-change notification handled by the cross-highlight
 // command, against the baseline that makes the same host calls without a
-// command; how the command's time per insertion grows with the size; how the
-// host services grow. "--plugin PATH" measures another build of the command;
+// command; how the command's time per insertion grows with the size (the
+// host services' own growth is host_service_bench's). "--plugin PATH" measures another build of the
+// command;
 // "--scaling-data FILE" writes the scaling's medians for a plot; past
 // "--time-limit SECONDS" the run stops with exit status 3, naming the
 // benchmark and the size it was at. Exit status 1 when a target is not met,
@@ -20,7 +21,6 @@
 #include "BenchmarkSizes.h"
 #include "CommandBesideBaseline.h"
 #include "EditorWorld.h"
-#include "HostServiceGrowth.h"
 #include "InsertionScaling.h"
 #include "ProgramOptions.h"
 #include "SameHostCalls.h"
@@ -166,7 +166,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
   }
-  bench::RegisterGrowthBenchmarks();
   bench::SummaryReporter reporter(bench::CostSizes(), scaling);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -4,11 +4,12 @@
 // notifications to the command and as many to the baseline, in turns as they
 // are timed. Each side's are collected apart and dumped with a label
 // "command 10x10 2" (side, size, notifications) that instruction_report reads.
-// Then the event service alone: a notification to n subscribers that only
-// count it, for the n of the host services' growth ("delivery 1000 2"). Run it
-// as scripts/bench.sh does: valgrind --tool=callgrind --instr-atstart=no
-// --collect-atstart=no --callgrind-out-file=DIR/notifications
-// notification_instructions [--plugin PATH] [--time-limit SECONDS]
+// With "--counting delivery", the stand-in's event service alone instead, not
+// the plug-in: a notification to n subscribers that only count it, for the n
+// of the host services' growth ("delivery 1000 2"). Run it as scripts/bench.sh
+// does: valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no
+// --callgrind-out-file=DIR/notifications notification_instructions
+// [--plugin PATH] [--counting notifications|delivery] [--time-limit SECONDS]
 // [--size-time-limit SECONDS]; past either limit it stops, naming the size.
 #include <valgrind/callgrind.h>
 
@@ -69,19 +70,23 @@ std::string Label(const char* side, const bench::WorldSize& size, int notificati
 
 int main(int argc, char** argv) {
   std::string pluginPath;
+  std::string counting = "notifications";
   std::string error;
   std::unique_ptr<bench::TimeLimit> limit;
   double secondsPerSize = DefaultSecondsPerSize;
   if (!bench::TakeOption(argc, argv, "--plugin", pluginPath, error) ||
+      !bench::TakeOption(argc, argv, "--counting", counting, error) ||
       !bench::TakeTimeLimit(argc, argv, "notification_instructions", DefaultSeconds, limit,
                             error) ||
       !bench::TakeSecondsOption(argc, argv, "--size-time-limit", secondsPerSize, error) ||
-      argc > 1) {
-    return bench::RefuseArguments("notification_instructions",
-                                  bench::LeftOverProblem(error, argc, argv),
-                                  "notification_instructions [--plugin PATH] "
-                                  "[--time-limit SECONDS] [--size-time-limit SECONDS], "
-                                  "under valgrind --tool=callgrind");
+      argc > 1 || (counting != "notifications" && counting != "delivery")) {
+    return bench::RefuseArguments(
+        "notification_instructions",
+        argc > 1 || !error.empty()
+            ? bench::LeftOverProblem(error, argc, argv)
+            : "--counting wants notifications or delivery, not \"" + counting + "\"",
+        "notification_instructions [--plugin PATH] [--counting notifications|delivery] "
+        "[--time-limit SECONDS] [--size-time-limit SECONDS], under valgrind --tool=callgrind");
   }
   if (RUNNING_ON_VALGRIND == 0) {
     std::fprintf(stderr,
@@ -92,7 +97,11 @@ int main(int argc, char** argv) {
   if (!bench::UsePlugin("notification_instructions", pluginPath)) {
     return 2;
   }
-  for (const bench::WorldSize& size : bench::CountedSizes()) {
+  // One or the other: the plug-in's notifications, or the stand-in's delivery.
+  const bool countsNotifications = counting == "notifications";
+  const std::vector<bench::WorldSize> noSizes;
+  const std::vector<int> noCounts;
+  for (const bench::WorldSize& size : countsNotifications ? bench::CountedSizes() : noSizes) {
     bench::AtStage("the notifications at " + size.Shape(), secondsPerSize);
     bench::EditorWorld world;
     bench::Model& model = world.AddModel(size.selected, size.associatesEach);
@@ -121,7 +130,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  for (const int count : bench::GrowthSizes()) {
+  for (const int count : countsNotifications ? noCounts : bench::GrowthSizes()) {
     bench::AtStage("event delivery to " + std::to_string(count) + " subscribers", secondsPerSize);
     bench::EditorWorld world;
     const bench::Model& model = world.AddModel(1, 1);

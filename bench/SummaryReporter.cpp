@@ -137,6 +137,8 @@ void SummaryReporter::PrintCostTable(std::ostream& out) {
          << " | " << Duration(command / static_cast<double>(size.Entries())) << " |\n";
   }
   if (any) {
+    out << "\nGuards: the plug-in's own code adds no time a user would see to a selection change:"
+           " its time against the host calls it must make.\n";
     out << "\n| selected x associates | entries | command / baseline | command per notification "
            "| baseline per notification | command per insertion |\n"
         << "|---|---:|---:|---:|---:|---:|\n"
@@ -164,6 +166,8 @@ void SummaryReporter::PrintScalingTable(std::ostream& out) {
          << Format("%.2f", result.baseline.medianGrowth) << " |\n";
   }
   const bool met = worst <= ScalingTarget;
+  out << "\nGuards: the plug-in's time per insertion does not grow with the entries (no pass"
+         " worse than linear).\n";
   out << "\n| entries | selected x associates | command per insertion, median | baseline per "
          "insertion, median | command / baseline | command against the smallest, median | "
          "baseline against the smallest, median |\n"
@@ -206,6 +210,8 @@ void SummaryReporter::PrintGrowthTable(std::ostream& out) {
     rows << Format("%.2f", service.exponentLimit) << (serviceMet ? "" : " NOT met") << " |\n";
   }
   if (any) {
+    out << "\nGuards the stand-in, not the plug-in: the host services the command and the baseline"
+           " both call grow with their work, so that the plug-in's growth figures are its own.\n";
     out << "\n| host service, time per operation |";
     for (int size : GrowthSizes()) {
       out << " n = " << Count(size) << " |";

@@ -1,7 +1,9 @@
-// The console report, followed by the summary tables: for each size the ratio
-// command/baseline first, then the absolute times; then how the command's
-// time per insertion grows with the size, measured before the benchmarks ran;
-// then how the host services grow. Each is judged against its target.
+// The console report, followed by the summary tables of what ran: for each
+// size the ratio command/baseline first, then the absolute times; then how the
+// command's time per insertion grows with the size, measured before the
+// benchmarks ran (notification_bench); or how the host services grow
+// (host_service_bench). Each is judged against its target, and says what it
+// guards.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 # The plug-in's module, set up in one place for the plug-in itself and for
-# every copy of it the benchmarks build (bench/CommandVariant.cmake):
+# every deliberately broken or slowed copy of it (cmake/CommandVariant.cmake):
 #
 #   qel_plugin_module(TARGET COMMAND_DIR)
 #
 # makes the MODULE library TARGET from module/'s sources and the command's in
-# COMMAND_DIR: command/ for the plug-in, a variant's copies of its files for
-# a benchmark's copy. It sees only the host's declarations: the framework's
+# COMMAND_DIR: command/ for the plug-in, a variant's patched copies of its
+# files for a variant. It sees only the host's declarations: the framework's
 # own headers are not on its include path.
 include_guard(GLOBAL)
 

@@ -2,20 +2,23 @@
 # Builds the benchmarks (bench preset: g++, Release, no tests) and runs them:
 # the cost of a selection change against the host calls it must make, timed;
 # the command's time per insertion from 10^3 to 10^6 entries beside the
-# baseline's; the growth of the host services; the memory of a notification
-# that highlights 10^6 and 2^20 + 1 elements; the scenario parser's peak heap;
-# qelhost on a generated model of 100 000 elements, and with K commands made
-# and ended for K up to 10^5; then the same notifications counted in
-# instructions under callgrind, and last the proof that the targets catch a
-# slower command: each fault variant of bench/FaultVariants.cmake and the
-# slowed copy, counted the same way, must miss at least one target.
-# Writes the run's figures, dated, to docs/speed-results.md and the scaling
-# as docs/speed-scaling.svg (gnuplot), unless the run measures the slowed copy
-# or passes arguments on to the timed program.
+# baseline's; the memory of a notification that highlights 10^6 and 2^20 + 1
+# elements; qelhost on a generated model of 100 000 elements, and with K
+# commands made and ended for K up to 10^5; the same notifications counted in
+# instructions under callgrind; and the proof that the targets catch a slower
+# command: each variant of bench/variants/, counted the same way, must miss at
+# least one target. Apart from the plug-in, what its figures stand on: the
+# growth of the stand-in's host services, in time and, for event delivery, in
+# instructions, and the scenario parser's peak heap. Each table says what it
+# guards.
+# A full run of the real command writes its figures, dated, to
+# speed-results.md and the scaling to speed-scaling.svg (gnuplot), both in the
+# build folder; tracked files change only with --update-docs.
 # Exit status 1 when a target is not met, a variant is not caught or a time
 # limit passes; 2 when nothing could be measured.
 #
 # usage: scripts/bench.sh [--slowed] [--cpus LIST] [--time-limit SECONDS] [BENCHMARK_ARGUMENT...]
+#        scripts/bench.sh --update-docs
 #   --slowed      measure the deliberately slowed copy of the command instead:
 #                 it must miss the instruction targets, and the script exits 1
 #   --cpus LIST   run every timed measurement pinned to these cores (taskset -c
@@ -23,17 +26,27 @@
 #   --time-limit SECONDS
 #                 the whole run's limit (default 1800); each program has its own
 #                 too, and one stopped at it names the benchmark and the size
+#   --update-docs measure nothing: copy the last full run's figures and plot
+#                 from the build folder to docs/speed-results.md and
+#                 docs/speed-scaling.svg
+#   --help        this text
 #   the rest goes to the timed benchmark program, e.g. --benchmark_filter=cost
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 slowed=0
+update_docs=0
 cpus=""
 run_limit=1800
 benchmark_arguments=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --slowed) slowed=1 ;;
+    --update-docs) update_docs=1 ;;
+    --help | -h)
+      sed -n '/^# usage:/,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
+      exit 0
+      ;;
     --cpus | --time-limit)
       [ $# -ge 2 ] || { echo "bench.sh: $1 wants a value (--cpus 2,3, --time-limit 1800)" >&2; exit 2; }
       if [ "$1" = --cpus ]; then cpus=$2; else run_limit=$2; fi
@@ -49,12 +62,33 @@ if ! [[ "$run_limit" =~ ^[1-9][0-9]*$ ]]; then
   echo "bench.sh: --time-limit wants a whole number of seconds above 0, not \"$run_limit\"" >&2
   exit 2
 fi
+build=${QEL_BENCH_BUILD_DIR:-build/bench}
+results="$build/speed-results.md"
+picture="$build/speed-scaling.svg"
+
+if [ "$update_docs" = 1 ]; then
+  if [ "$slowed" = 1 ] || [ -n "$cpus" ] || [ ${#benchmark_arguments[@]} -gt 0 ]; then
+    echo "bench.sh: --update-docs measures nothing and takes no other option" >&2
+    exit 2
+  fi
+  for file in "$results" "$picture"; do
+    if [ ! -s "$file" ]; then
+      echo "bench.sh --update-docs: $file is missing: it comes from a full run of scripts/bench.sh" >&2
+      exit 2
+    fi
+  done
+  cp "$results" docs/speed-results.md
+  cp "$picture" docs/speed-scaling.svg
+  echo "bench.sh: docs/speed-results.md and docs/speed-scaling.svg now hold the run of" \
+    "$(sed -n 's/^Machine: .*; //p' "$results")"
+  exit 0
+fi
+
 # Counted from here: the set-up and the build are part of the run.
 deadline=$((SECONDS + run_limit))
 
 bash scripts/setup.sh linux benchmarks
 
-build=${QEL_BENCH_BUILD_DIR:-build/bench}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The build is never pinned; only what is timed is.
@@ -124,13 +158,53 @@ compiler=$(cached CMAKE_CXX_COMPILER)
 plugin=QELPrtTRCrossHighlight.so
 slowed_plugin=QELPrtTRCrossHighlight_slowed.so
 measured=$plugin
-if [ "$slowed" = 1 ]; then
-  measured=$slowed_plugin
-fi
 variants="$build/speed-variants.txt"
 if [ ! -s "$variants" ]; then
   echo "bench.sh: $variants lists no variant: the configure of bench/ did not run" >&2
   exit 2
+fi
+
+# The variants are not part of the tree's build, so that one whose patch no
+# longer applies stops nothing else: each is built on its own here, and one
+# that does not build is not caught (its log says why, naming it).
+variant_log() { echo "$build/variant-builds/$1.log"; }
+build_variant() {
+  mkdir -p "$build/variant-builds"
+  limited 600 "the build of $1" cmake --build "$build" -j "$jobs" --target "$1" \
+    >"$(variant_log "$1")" 2>&1
+}
+# Why a variant did not build, in a line: the patch's own message when it did
+# not apply (CMake wraps it), else the compiler's first error.
+why_not_built() {
+  local log why
+  log=$(variant_log "$1")
+  why=$(sed -n '/^CMake Error/,/^$/{/^CMake Error/d;p}' "$log" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+  [ -n "$why" ] || why=$(grep -m1 'error:' "$log" || true)
+  echo "${why:-see $log}"
+}
+if [ "$slowed" = 1 ]; then
+  measured=$slowed_plugin
+  if ! build_variant "${slowed_plugin%.so}"; then
+    cat "$(variant_log "${slowed_plugin%.so}")" >&2
+    echo "bench.sh: the slowed copy did not build" >&2
+    exit 2
+  fi
+else
+  while IFS=$'\t' read -r target _; do
+    rm -f "$(variant_log "$target").failed"
+    if ! build_variant "$target" </dev/null; then
+      touch "$(variant_log "$target").failed"
+      # Never a copy left by an earlier build counted in its place.
+      rm -f "$build/bin/$target.so"
+    fi
+  done <"$variants"
+fi
+
+# A full run of the real command replaces the last one's page and plot; any other leaves them.
+full_run=0
+if [ "$slowed" = 0 ] && [ ${#benchmark_arguments[@]} -eq 0 ]; then
+  full_run=1
+  rm -f "$results" "$picture"
 fi
 
 # Everything printed from here on is also the run's results file.
@@ -154,7 +228,7 @@ run_limited 900 notification_bench "${pinned[@]}" "$build/bin/notification_bench
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
   "${benchmark_arguments[@]}" >"$report" 2>&1 || bench_status=$?
 echo
-echo "## A notification against its floor, and its scaling (full report: $report)"
+echo "## The plug-in: a notification against its floor, and its scaling (full report: $report)"
 if [ "$bench_status" = 3 ]; then
   grep -h 'time limit\|its limit' "$report" || true
   note "notification_bench was stopped at its time limit: its targets are NOT met."
@@ -163,30 +237,58 @@ elif [ "$bench_status" -gt 1 ]; then
   exit "$bench_status"
 else
   [ "$bench_status" = 0 ] || status=1
-  sed -n '/^| selected x associates\|^| entries\|^| host service/,$p' "$report"
+  sed -n '/^Guards/,$p' "$report"
 fi
 
-# memory_table SHARE NAME COMMAND...: a program of bench/ that prints its own
-# table; a target it misses, or its time limit passing, fails the run.
-memory_table() {
+# own_table SHARE NAME COMMAND...: a program of bench/ that prints its own
+# tables; a target it misses, or its time limit passing, fails the run.
+own_table() {
   local name=$2 code=0
   run_limited "$1" "$name" "${@:3}" || code=$?
   [ "$code" -le 1 ] || [ "$code" = 3 ] || exit "$code"
   [ "$code" = 0 ] || note "($name: a target NOT met, or stopped at its time limit.)"
 }
 
+services_report="$build/host_service_bench.txt"
+services_status=0
+run_limited 600 host_service_bench "${pinned[@]}" "$build/bin/host_service_bench" \
+  --plugin "$build/bin/$measured" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_color=false >"$services_report" 2>&1 || services_status=$?
 echo
-echo "## Memory of a notification that highlights 10^6 and 2^20 + 1 elements"
-echo
-memory_table 300 notification_memory "${pinned[@]}" "$build/bin/notification_memory"
+echo "## The stand-in's own: the host services' growth, in time (full report: $services_report)"
+if [ "$services_status" = 3 ]; then
+  grep -h 'time limit\|its limit' "$services_report" || true
+  note "host_service_bench was stopped at its time limit: its targets are NOT met."
+elif [ "$services_status" -gt 1 ]; then
+  cat "$services_report" >&2
+  exit "$services_status"
+else
+  [ "$services_status" = 0 ] || status=1
+  sed -n '/^Guards/,$p' "$services_report"
+fi
 
 echo
-echo "## The scenario parser's peak heap, per input byte and per element"
+echo "## The plug-in: memory of a notification that highlights 10^6 and 2^20 + 1 elements"
 echo
-memory_table 120 scenario_parser_memory "$build/bin/scenario_parser_memory"
+echo "Guards the plug-in's list of paths: one pointer per highlighted entry, its storage kept from"
+echo "one notification to the next; the other rows are the whole process's, nearly all the"
+echo "stand-in's, for scale."
+echo
+own_table 300 notification_memory "${pinned[@]}" "$build/bin/notification_memory"
 
 echo
-echo "## qelhost on a generated model of 100 000 elements"
+echo "## The host program's own: the scenario parser's peak heap, per input byte and per element"
+echo
+echo "Guards qelhost, not the plug-in: a scenario's memory grows with its text, so that a large"
+echo "model can be run at all."
+echo
+own_table 120 scenario_parser_memory "$build/bin/scenario_parser_memory"
+
+echo
+echo "## The plug-in in qelhost: a generated model of 100 000 elements"
+echo
+echo "Guards the plug-in as the host program runs it on a large model: within its time limit, with"
+echo "its wall time and peak memory for scale."
 echo
 scenario="$build/large.scenario"
 qelhost_status=0
@@ -210,7 +312,10 @@ else
 fi
 
 echo
-echo "## qelhost with K commands made and then ended, each by a bare \"end\""
+echo "## The plug-in in qelhost: K commands made and then ended, each by a bare \"end\""
+echo
+echo "Guards that making and ending a command costs the same however many came before: the"
+echo "plug-in's command and subscription, and qelhost's finding of the live command."
 echo
 # The median of $2 runs, less the median of a run with one command: the
 # start-up, two processes of qelhost, weighs most on the smallest K, so it
@@ -265,21 +370,26 @@ else
 fi
 
 # Callgrind counts the notifications; the counts are the same on every run,
-# whatever else the machine does, so the plug-in and every variant are
-# counted at once, as many at a time as there are cores.
+# whatever else the machine does, so the plug-in, every variant and the
+# stand-in's event delivery are counted at once, as many at a time as there
+# are cores. A count is named by the plug-in's file, or "delivery".
 counted_dir() { echo "$build/callgrind/${1%.so}"; }
+# start_count NAME SIZE_LIMIT: the plug-in NAME's notifications, or with NAME
+# "delivery" the event service alone (the measured plug-in loaded, not called).
 start_count() {
-  local file=$1 size_limit=$2 folder
-  folder=$(counted_dir "$1")
+  local name=$1 size_limit=$2 folder file=$1 counting=notifications
+  if [ "$name" = delivery ]; then file=$measured counting=delivery; fi
+  folder=$(counted_dir "$name")
   rm -rf "$folder"
   mkdir -p "$folder"
   (
     code=0
-    run_limited 900 "notification_instructions --plugin $file" \
+    run_limited 900 "notification_instructions --plugin $file --counting $counting" \
       valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
       --callgrind-out-file="$folder/notifications" --log-file="$folder/valgrind.log" \
       "$build/bin/notification_instructions" --plugin "$build/bin/$file" \
-      --size-time-limit "$size_limit" >/dev/null 2>"$folder/stderr" || code=$?
+      --counting "$counting" --size-time-limit "$size_limit" >/dev/null 2>"$folder/stderr" ||
+      code=$?
     echo "$code" >"$folder/status"
   ) &
   counts+=($!)
@@ -304,9 +414,10 @@ why_stopped() {
     sed 's/^[^:]*: //; s/: stopped$//')
   echo "${why:-stopped at a time limit}"
 }
-# Prints the report on the plug-in's counts; status 0 when every target is
-# met, 1 when one is not or the count was stopped, 2 when it could not be read.
-# Leaves in count_stopped what stopped the count, empty when nothing did.
+# Prints the report on a count (start_count's NAME); status 0 when every
+# target is met, 1 when one is not or the count was stopped, 2 when it could
+# not be read. Leaves in count_stopped what stopped the count, empty when
+# nothing did.
 report_count() {
   local file=$1 folder code dump
   folder=$(counted_dir "$1")
@@ -325,12 +436,14 @@ report_count() {
   for dump in "$folder"/notifications.*; do
     [ ! -e "$dump" ] || dumps+=("$dump")
   done
-  "$build/bin/instruction_report" --plugin-object "$file" --verdicts "$folder/verdicts" \
-    --scaling-data "$folder/scaling.dat" "${stopped[@]}" "${dumps[@]}"
+  local counted=(--plugin-object "$file" --scaling-data "$folder/scaling.dat")
+  [ "$file" != delivery ] || counted=(--counting delivery)
+  "$build/bin/instruction_report" "${counted[@]}" --verdicts "$folder/verdicts" \
+    "${stopped[@]}" "${dumps[@]}"
 }
 
 echo
-echo "## The same notifications in instructions (callgrind), $measured; event delivery alone"
+echo "## The plug-in: the same notifications in instructions (callgrind), $measured"
 echo
 variants_counted=0
 if ! command -v valgrind >/dev/null; then
@@ -341,10 +454,13 @@ else
   wait_for_a_core
   start_count "$measured" 300
   if [ "$slowed" = 0 ]; then
-    while IFS=$'\t' read -r file _; do
+    wait_for_a_core
+    start_count delivery 300
+    while IFS=$'\t' read -r target _; do
       variants_counted=$((variants_counted + 1))
+      [ ! -e "$(variant_log "$target").failed" ] || continue
       wait_for_a_core
-      start_count "$file" 90
+      start_count "$target.so" 90
     done <"$variants"
   fi
   for pid in "${counts[@]}"; do wait "$pid" || true; done
@@ -362,7 +478,13 @@ if [ "$variants_counted" -gt 0 ]; then
   echo "| variant | what it changes | targets it misses | caught |"
   echo "|---|---|---|---|"
   uncaught=()
-  while IFS=$'\t' read -r file what; do
+  while IFS=$'\t' read -r target what; do
+    file=$target.so
+    if [ -e "$(variant_log "$target").failed" ]; then
+      echo "| $target | $what | not measured: it did not build: $(why_not_built "$target") | NOT caught |"
+      uncaught+=("$target")
+      continue
+    fi
     variant_status=0
     report_count "$file" >"$(counted_dir "$file")/report" || variant_status=$?
     [ "$variant_status" -le 1 ] || exit 2
@@ -394,12 +516,20 @@ if [ "$variants_counted" -gt 0 ]; then
   fi
 fi
 
+if [ "$slowed" = 0 ] && command -v valgrind >/dev/null; then
+  echo
+  echo "## The stand-in's own: event delivery in instructions (callgrind)"
+  echo
+  delivery_status=0
+  report_count delivery || delivery_status=$?
+  [ "$delivery_status" -le 1 ] || exit "$delivery_status"
+  [ "$delivery_status" = 0 ] || status=1
+fi
+
 # The results, and the picture of the scaling, are of full runs of the real command only.
-results=docs/speed-results.md
-picture=docs/speed-scaling.svg
 instruction_data="$(counted_dir "$measured")/scaling.dat"
 echo
-if [ "$slowed" = 1 ] || [ ${#benchmark_arguments[@]} -gt 0 ]; then
+if [ "$full_run" = 0 ]; then
   echo "(A run of the slowed copy, or with arguments for the timed program: $results and" \
     "$picture are left as they were.)"
 elif [ ! -s "$time_data" ] || [ ! -s "$instruction_data" ]; then
@@ -407,7 +537,6 @@ elif [ ! -s "$time_data" ] || [ ! -s "$instruction_data" ]; then
 elif ! command -v gnuplot >/dev/null; then
   note "gnuplot is not installed (Debian's gnuplot-nox): $picture is NOT drawn."
 else
-  mkdir -p docs
   # One line per size: entries, the command's and the baseline's time, then their instructions.
   awk 'FNR == NR { if ($1 !~ /^#/) counted[$1] = $2 " " $3; next }
        $1 !~ /^#/ && ($1 in counted) { print $1, $2, $3, counted[$1] }' \
@@ -429,12 +558,13 @@ fi
 # The copy to the output file is whole once tee has seen the end of it.
 exec >&3 3>&-
 wait "$tee_pid" || true
-if [ "$slowed" = 0 ] && [ ${#benchmark_arguments[@]} -eq 0 ]; then
+if [ "$full_run" = 1 ]; then
   {
     echo "# Speed: the figures of the last full run of scripts/bench.sh"
     echo
-    echo "Written by scripts/bench.sh at the end of each full run of the real command;"
-    echo "[speed.md](speed.md) explains the tables and their targets."
+    echo "Written by scripts/bench.sh into its build folder at the end of each full run of the real"
+    echo "command, and copied here by \`scripts/bench.sh --update-docs\`; [speed.md](speed.md)"
+    echo "explains the tables and their targets."
     if [ "$status" = 0 ]; then
       echo "This run met every target."
     else

@@ -31,32 +31,13 @@ if(TARGET QELForgingPlugin)
   target_sources(QELForgingPlugin PRIVATE ${PROJECT_SOURCE_DIR}/hostprog/ChildChannel.cpp)
 endif()
 # The real command, stuck for good at the 1500th selection change it hears:
-# a validation that hangs in a step of its own, many steps in. Made from
-# command/'s sources at configure time; a change whose text is gone fails it.
+# a validation that hangs in a step of its own, many steps in. A patch of
+# command/ built by its own test, as every variant is (cmake/CommandVariant.cmake),
+# so that an edit the patch no longer fits fails that test and no other.
 if(NOT QEL_FIXTURE_WITHOUT_RUNTIME)
-  set(qel_stalling_folder ${CMAKE_CURRENT_BINARY_DIR}/stalling-command)
-  foreach(file QELPrtTRCrossHighlightCmd.h QELPrtTRCrossHighlightCmdLifecycle.cpp
-               QELPrtTRCrossHighlightCmdHighlighting.cpp)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${PROJECT_SOURCE_DIR}/command/${file})
-    file(READ ${PROJECT_SOURCE_DIR}/command/${file} qel_source)
-    if(file STREQUAL "QELPrtTRCrossHighlightCmdHighlighting.cpp")
-      set(qel_heard [[void* /*subscriberData*/, int /*flags*/) {]])
-      string(FIND "${qel_source}" "${qel_heard}" qel_at)
-      if(qel_at EQUAL -1)
-        message(FATAL_ERROR "the stalling command: its text is no longer in command/${file}")
-      endif()
-      string(REPLACE "${qel_heard}" "${qel_heard}
-  static int heard = 0;
-  if (++heard == 1500) {
-    for (volatile unsigned long spins = 0;; spins = spins + 1) {
-    }
-  }" qel_source "${qel_source}")
-    endif()
-    file(WRITE ${qel_stalling_folder}/${file} "${qel_source}")
-  endforeach()
-  include(${PROJECT_SOURCE_DIR}/cmake/PluginModule.cmake)
-  qel_plugin_module(QELStallingPlugin ${qel_stalling_folder})
+  include(${PROJECT_SOURCE_DIR}/cmake/CommandVariant.cmake)
+  qel_command_variant(QELStallingPlugin ${CMAKE_CURRENT_LIST_DIR}/StallingCommand.patch)
+  qel_command_variant_test(QELStallingPlugin)
 endif()
 
 set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELForeignMarkerPlugin

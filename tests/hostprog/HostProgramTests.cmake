@@ -216,9 +216,11 @@ if(NOT WIN32 AND TARGET QELPrtTRCrossHighlight_broken_walks_first_to_last)
       COMMAND script -qefc
               "'${qel_hostprog_program}' --validate --steps 3000 --plugin '$<TARGET_FILE:${plugin}>'"
               /dev/null)
+    # A broken variant is built by its own test (cmake/CommandVariant.cmake).
     set_tests_properties(${qel_hostprog_prefix}${name} PROPERTIES
       PASS_REGULAR_EXPRESSION "\rqelhost: ${line}[^\r\n]*, seed 1"
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+      FIXTURES_REQUIRED ${plugin})
   endforeach()
 endif()
 
@@ -338,7 +340,8 @@ if(TARGET QELStallingPlugin)
   qel_hostprog_test(crash.validation-hangs STDERR crash/validation-hangs.stderr EXIT 5
     CHILD_MARKER 434343
     ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
-  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120)
+  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120
+    FIXTURES_REQUIRED QELStallingPlugin)
 endif()
 
 # qelhost itself stopped while the plug-in loops in step 4: it ends by the
