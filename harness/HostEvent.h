@@ -52,35 +52,34 @@ struct Fault {
   int number = 0;
 };
 
-// What a fault's number means, for the runs drawn at random.
+// What a fault's number means.
 enum class FaultNumber {
-  None,
+  None,              // it takes none
   CreationOfStep,    // which creation of each step, from 1; 0 for every one
   PositionInAnswer,  // a position in the element's answer, from 1 to one past its end
 };
 
-// How a random run draws a fault: how often among the faults drawn (a
-// weight), how likely a draw leaves it active rather than healed (percent),
-// and what its number is.
+// How a random run draws a fault: how often among the faults drawn (in
+// hundredths of the events drawn), and how likely a draw leaves it active
+// rather than healed (percent).
 struct FaultDraw {
   int weight;
   int activeChance;
-  FaultNumber number;
 };
 
-// A random fault's number, as `number` says, for `element` of `world`:
+// A random fault's number, as `number` says, for `element` of `model`:
 // `below(n)` gives a value from 0 to n - 1 and is called once at most, so
 // that every driver draws from its source alike.
-int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& world,
+int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& model,
                     const std::function<int(int)>& below);
 
 // How a fault is written: its keyword, whether an element follows, and
-// whether a number may follow that; and how random runs draw it.
+// what the number that may follow that means; and how random runs draw it.
 struct FaultSyntax {
   const char* keyword;
   FaultKind kind;
   bool takesElement;
-  bool takesNumber;
+  FaultNumber number;
   // The line of `qelhost --help` after the keyword's column.
   const char* usage;
   const char* help;
@@ -89,6 +88,8 @@ struct FaultSyntax {
 
 const std::vector<FaultSyntax>& FaultTable();
 const FaultSyntax& SyntaxOf(FaultKind kind);
+// Null when no fault has that keyword.
+const FaultSyntax* SyntaxOf(const std::string& keyword);
 // "null-entry Pad.1": the keyword, and the element where there is one.
 std::string FaultName(const Fault& fault);
 
