@@ -85,11 +85,16 @@ TEST(StepGenerator, ASeedDrawsTheSameRunInEveryBuild) {
       "no-editor",  "no-selector",    "no-selection-set", "no-highlight-set"};
   std::uint64_t digest = 0xcbf29ce484222325ULL;
   for (std::uint64_t seed : {1U, 2U, 3U}) {
-    std::string text = scenario::ScenarioText(validator::MakeModel(seed), {});
-    for (const std::string& step : Draw(seed, 2000)) {
+    const harness::Model model = validator::MakeModel(seed);
+    validator::StepGenerator generator(seed, model);
+    std::string text = scenario::ScenarioText(model, {});
+    // The first steps of the rows recorded, however many a later row adds among them.
+    for (int taken = 0; taken < 2000;) {
+      const std::string step = scenario::StepText(generator.Next());
       const std::string fault = FaultKeywordOf(step);
       if (fault.empty() || recorded.count(fault) != 0) {
         text += step + "\n";
+        ++taken;
       }
     }
     for (char letter : text) {
