@@ -271,6 +271,7 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
     case FaultKind::NoSet:
     case FaultKind::NullEntry:
     case FaultKind::AllNull:
+    case FaultKind::Doubled:
     case FaultKind::PositiveQuery:
       service_.Reanswer(world_.ElementObject(fault.element), fault.element);
       break;

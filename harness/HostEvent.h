@@ -36,6 +36,7 @@ enum class FaultKind {
   PositiveQuery,     // the query for an element succeeds with S_FALSE
   NullEntry,         // the answer for an element holds a null entry
   AllNull,           // every entry of the answer for an element is null
+  Doubled,           // the answer for an element holds each associate twice
   NoPath,            // an element has no path element
   NoEditor,          // there is no current editor
   NoSelector,        // the editor has no command selector

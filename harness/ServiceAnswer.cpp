@@ -1,6 +1,7 @@
 #include "harness/ServiceAnswer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace harness {
 
@@ -33,6 +34,13 @@ std::vector<int> AnswerPositions(const ActiveFaults& faults, const std::string& 
   }
   if (faults.IsActive(FaultKind::AllNull, element)) {
     positions.assign(std::max<std::size_t>(associateCount, 1), -1);
+  }
+  if (faults.IsActive(FaultKind::Doubled, element)) {
+    std::vector<int> twice;
+    for (int position : positions) {
+      twice.insert(twice.end(), 2, position);
+    }
+    positions = std::move(twice);
   }
   if (const Fault* nullEntry = faults.Find(FaultKind::NullEntry, element)) {
     const auto at = std::min(static_cast<std::size_t>(nullEntry->number - 1), positions.size());
