@@ -267,6 +267,9 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
     case FaultKind::Subscription:
       standin::EventService::RefuseSubscriptions(active);
       break;
+    case FaultKind::DeliveredTwice:
+      standin::EventService::DeliverEachNotification(active ? 2 : 1);
+      break;
     case FaultKind::Query:
     case FaultKind::NoSet:
     case FaultKind::NullEntry:

@@ -29,6 +29,7 @@ struct Model {
 enum class FaultKind {
   Allocation,        // the command's allocation gives null
   Subscription,      // the event service refuses subscriptions
+  DeliveredTwice,    // the event service delivers each notification twice over
   Creation,          // component creation fails
   PositiveCreation,  // component creation succeeds with S_FALSE, a positive status
   Query,             // the query for an element fails

@@ -318,6 +318,36 @@ std::vector<Passage> Passages() {
             }),
             {}},
        }},
+      {"a notification delivered twice highlights, then clears and highlights again",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X"});
+         world.Inject(FaultKind::DeliveredTwice);
+       },
+       {
+           {{"A"},
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(1, "A", 1, {"X"}, 1),
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 1",
+                    "paths#1.Size() -> 1",
+                    "paths#1.operator[](1) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(2, "A", 2, {"X"}, 1),
+            }),
+            {"X x1"}},
+       }},
       {"component creation fails for the middle element",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});

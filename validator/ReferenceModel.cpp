@@ -225,10 +225,13 @@ void ReferenceModel::ReleaseSteps(Command& command, Lines& lines) {
 
 void ReferenceModel::Publish(const std::string& notification, bool fromSelection, int kindAnswer,
                              bool realNotification, Lines& lines) {
-  // Subscribers in the order they subscribed, which is the order they were made.
-  for (Command& command : commands_) {
-    if (command.handle != 0 && command.holdsSelection == fromSelection) {
-      Notify(command, notification, kindAnswer, realNotification, lines);
+  const int rounds = faults_.IsActive(FaultKind::DeliveredTwice) ? 2 : 1;
+  for (int round = 0; round < rounds; ++round) {
+    // Subscribers in the order they subscribed, which is the order they were made.
+    for (Command& command : commands_) {
+      if (command.handle != 0 && command.holdsSelection == fromSelection) {
+        Notify(command, notification, kindAnswer, realNotification, lines);
+      }
     }
   }
 }
