@@ -2,8 +2,9 @@
 // scenario parser makes them from text, the step generator and the fuzzer
 // draw them from the fault table, the interpreter carries them out on the
 // editor world and the reference model predicts what each must do. A new
-// fault is one FaultKind, one row of the fault table (HostEvent.cpp), one
-// case in the interpreter and one in the model.
+// fault is one FaultKind and one row of the fault table (HostEvent.cpp);
+// what it makes of the service's answer is ServiceAnswer.cpp's, any other
+// effect a case in the interpreter and one in the model (README's routine).
 #pragma once
 
 #include <functional>
