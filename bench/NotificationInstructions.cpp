@@ -61,7 +61,7 @@ void CountOneSide(const bench::CommandBesideBaseline& sides, bool command, int n
   }
 }
 
-std::string Label(const char* side, const bench::WorldSize& size, int notifications) {
+std::string Label(const char* side, const bench::ModelSize& size, int notifications) {
   return std::string(side) + " " + size.Shape() + " " + std::to_string(notifications);
 }
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (!bench::UsePlugin("notification_instructions", pluginPath)) {
     return 2;
   }
-  for (const bench::WorldSize& size : bench::CountedSizes()) {
+  for (const bench::ModelSize& size : bench::CountedSizes()) {
     bench::AtStage("the notifications at " + size.Shape(), secondsPerSize);
     bench::EditorWorld world;
     bench::Model& model = world.AddModel(size.selected, size.associatesEach);
