@@ -85,7 +85,7 @@ StepGenerator::StepGenerator(std::uint64_t seed, const harness::Model& model,
                              const std::vector<harness::FaultSyntax>& faults)
     : random_(seed), model_(model), elementCount_(static_cast<int>(model.elements.size())) {
   for (const harness::FaultSyntax& syntax : faults) {
-    faultStreams_.push_back({&syntax, Random(seed ^ KeywordHash(syntax.keyword))});
+    faultStreams_.push_back({syntax, Random(seed ^ KeywordHash(syntax.keyword))});
   }
   // Runs start as the host does once a part is open: "Select" active, and,
   // where the faults hold no-path, a few elements without a path.
@@ -140,7 +140,7 @@ void StepGenerator::Toggle(const Fault& fault, bool active) {
 
 // The fault, by its weight, set as its row says; drawn from its own stream.
 void StepGenerator::DrawFault(FaultStream& stream) {
-  const harness::FaultSyntax& syntax = *stream.syntax;
+  const harness::FaultSyntax& syntax = stream.syntax;
   Random& random = stream.random;
   if (!random.Chance(syntax.draw.weight)) {
     return;

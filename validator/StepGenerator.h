@@ -51,7 +51,7 @@ class StepGenerator {
  private:
   // A fault's own draws, from a stream named by its keyword.
   struct FaultStream {
-    const harness::FaultSyntax* syntax;
+    harness::FaultSyntax syntax;
     Random random;
   };
 
