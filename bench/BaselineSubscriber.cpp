@@ -32,7 +32,7 @@ BaselineSubscriber::~BaselineSubscriber() {
   paths_.RemoveAll(QELCollec::KeepStorage);
 }
 
-// Every test passes in the worlds this runs in, so each call is made
+// Every test passes in the models this runs in, so each call is made
 // unconditionally; only a missing object would stop it.
 void BaselineSubscriber::OnSelectionChanged(const char* /*eventName*/, void* /*publisher*/,
                                             QELNotification* notification, void* /*subscriberData*/,

@@ -149,13 +149,13 @@ CachedWorld& Cache() {
 }
 }  // namespace
 
-EditorWorld& SharedWorld(const std::string& purpose, const std::vector<WorldSize>& sizes) {
+EditorWorld& SharedWorld(const std::string& purpose, const std::vector<ModelSize>& sizes) {
   CachedWorld& cache = Cache();
   if (!cache.world || cache.purpose != purpose) {
     // One world at a time.
     cache.world.reset();
     cache.world = std::make_unique<EditorWorld>();
-    for (const WorldSize& size : sizes) {
+    for (const ModelSize& size : sizes) {
       cache.world->AddModel(size.selected, size.associatesEach);
     }
     cache.purpose = purpose;

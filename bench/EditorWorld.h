@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WorldSize.h"
+#include "ModelSize.h"
 #include "harness/PluginRun.h"
 #include "harness/PluginUnderTest.h"
 #include "standin/AssociativeHighlight.h"
@@ -49,7 +49,7 @@ class Model {
   void NotifySecond() const { secondSelection_->Publish(); }
 
  private:
-  WorldSize size_;
+  ModelSize size_;
   std::vector<standin::HostObject*> elements_;
   standin::SelectionSet* selection_;
   standin::HighlightSet* highlight_;
@@ -93,7 +93,7 @@ std::string NotificationProblem(const Model& model);
 // The world of the benchmarks that run now, with one model of each size,
 // made anew when `purpose` changes: building a world of a million elements
 // takes longer than measuring it, so the runs of one benchmark share it.
-EditorWorld& SharedWorld(const std::string& purpose, const std::vector<WorldSize>& sizes);
+EditorWorld& SharedWorld(const std::string& purpose, const std::vector<ModelSize>& sizes);
 // Frees the shared world; before the plug-in is unloaded.
 void DropSharedWorld();
 

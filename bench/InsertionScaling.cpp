@@ -44,12 +44,12 @@ struct Series {
 
 }  // namespace
 
-std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>& sizes, int rounds,
+std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<ModelSize>& sizes, int rounds,
                                                    std::string& error) {
   EditorWorld world;
   std::vector<Model*> models;
-  for (const WorldSize& size : sizes) {
-    AtStage("scaling/" + size.Shape() + ", its world built");
+  for (const ModelSize& size : sizes) {
+    AtStage("scaling/" + size.Shape() + ", its model built");
     models.push_back(&world.AddModel(size.selected, size.associatesEach));
   }
   // Each pair makes its first passes as it is made, smallest first.

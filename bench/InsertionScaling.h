@@ -1,5 +1,5 @@
 // How the command's time per insertion grows from 10^3 to 10^6 entries, beside
-// the baseline's, measured so that no size is favoured: every size's world is
+// the baseline's, measured so that no size is favoured: every size's model is
 // built first, smallest first on a fresh heap, with a command and a baseline
 // of its own; a warm-up round; then rounds in which each size, in turn and in
 // a rotating order, makes one untimed notification and then a timed batch of
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "WorldSize.h"
+#include "ModelSize.h"
 
 namespace bench {
 
@@ -22,13 +22,13 @@ struct ScalingSide {
 };
 
 struct ScalingResult {
-  WorldSize size;
+  ModelSize size;
   ScalingSide command;
   ScalingSide baseline;
 };
 
 // Empty, with the reason in `error`, when a notification went wrong or no command was made.
-std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<WorldSize>& sizes, int rounds,
+std::vector<ScalingResult> MeasureInsertionScaling(const std::vector<ModelSize>& sizes, int rounds,
                                                    std::string& error);
 
 }  // namespace bench

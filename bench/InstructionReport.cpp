@@ -55,7 +55,7 @@ struct Counted {
 };
 
 struct Row {
-  bench::WorldSize size{0, 0};
+  bench::ModelSize size{0, 0};
   Counted command;
   Counted baseline;
   bool hasCommand = false;
@@ -142,9 +142,9 @@ bool Take(const std::string& path, const std::string& pluginObject,
   std::string side;
   std::string shape;
   int notifications = 0;
-  bench::WorldSize size{0, 0};
+  bench::ModelSize size{0, 0};
   if (!(label >> side >> shape >> notifications) || notifications < 1 ||
-      (side != "command" && side != "baseline") || !bench::WorldSize::FromShape(shape, size)) {
+      (side != "command" && side != "baseline") || !bench::ModelSize::FromShape(shape, size)) {
     std::fprintf(stderr,
                  "instruction_report: %s: not a dump of notification_instructions: \"%s\"\n",
                  path.c_str(), dump.trigger.c_str());
@@ -161,7 +161,7 @@ bool Take(const std::string& path, const std::string& pluginObject,
   return true;
 }
 
-const Row* Find(const std::vector<Row>& rows, const bench::WorldSize& size) {
+const Row* Find(const std::vector<Row>& rows, const bench::ModelSize& size) {
   const auto found = std::find_if(rows.begin(), rows.end(),
                                   [&](const Row& row) { return bench::SameShape(row.size, size); });
   return found == rows.end() ? nullptr : &*found;
@@ -286,14 +286,14 @@ bool JudgeGrowth(const std::vector<Row>& rows, const std::string& dataPath, Verd
       "plug-in's own per insertion | own against 10^3 |\n|---:|---|---:|---:|---:|---:|\n");
   std::ostringstream data;
   data << "# entries, instructions per insertion: command, baseline, the plug-in's own\n";
-  const bench::WorldSize& smallest = bench::ScalingSizes().front();
-  const bench::WorldSize& largest = bench::ScalingSizes().back();
+  const bench::ModelSize& smallest = bench::ScalingSizes().front();
+  const bench::ModelSize& largest = bench::ScalingSizes().back();
   const Row* first = Find(rows, smallest);
   const Row* last = Find(rows, largest);
   const auto perInsertion = [](const Row& row, double instructions) {
     return instructions / static_cast<double>(row.size.Entries());
   };
-  for (const bench::WorldSize& size : bench::ScalingSizes()) {
+  for (const bench::ModelSize& size : bench::ScalingSizes()) {
     const Row* row = Find(rows, size);
     if (row == nullptr) {
       std::printf("| %s | %s | not counted | | | |\n", Grouped(size.Entries()).c_str(),
@@ -423,7 +423,7 @@ int main(int argc, char** argv) {
                                                 : a.size.selected < b.size.selected;
   });
   std::string missing;
-  for (const bench::WorldSize& size : bench::CountedSizes()) {
+  for (const bench::ModelSize& size : bench::CountedSizes()) {
     if (!delivers && Find(rows, size) == nullptr) {
       missing += (missing.empty() ? "" : ", ") + size.SpacedShape();
     }

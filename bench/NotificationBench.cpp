@@ -31,7 +31,7 @@ namespace {
 
 using bench::EditorWorld;
 using bench::Model;
-using bench::WorldSize;
+using bench::ModelSize;
 using Clock = std::chrono::steady_clock;
 
 // Rounds of the scaling measurement, after its warm-up.
@@ -61,7 +61,7 @@ double SecondsOf(const std::function<void()>& step) {
 // that whatever else the machine does weighs on both alike; half of the
 // iterations with each side first to make its first pass. Only the
 // notifications are timed.
-void MeasureCost(benchmark::State& state, WorldSize size) {
+void MeasureCost(benchmark::State& state, ModelSize size) {
   bench::AtStage(bench::BenchmarkName("cost", size));
   const EditorWorld& world = bench::SharedWorld(bench::BenchmarkName("cost", size), {size});
   Model& model = world.ModelAt(0);
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   // The baseline is the command's floor, or nothing is measured: on a small
   // world first, then at every size of the cost table once the scaling, which
   // wants a fresh heap, has run. No timed pass is journaled.
-  const auto sameHostCalls = [](const WorldSize& size) {
+  const auto sameHostCalls = [](const ModelSize& size) {
     bench::AtStage("the journal check at " + bench::BenchmarkName("cost", size));
     const std::string difference = bench::CompareHostCalls(size.selected, size.associatesEach);
     if (!difference.empty()) {
@@ -155,13 +155,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "notification_bench: %s: cannot be written\n", scalingData.c_str());
     return 2;
   }
-  for (const WorldSize& size : bench::CostSizes()) {
+  for (const ModelSize& size : bench::CostSizes()) {
     if (!sameHostCalls(size)) {
       return 2;
     }
   }
 
-  for (const WorldSize& size : bench::CostSizes()) {
+  for (const ModelSize& size : bench::CostSizes()) {
     benchmark::RegisterBenchmark(bench::BenchmarkName("cost", size).c_str(), MeasureCost, size)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();

@@ -62,7 +62,7 @@ void CountOneSide(const bench::CommandBesideBaseline& sides, bool command, int n
   }
 }
 
-std::string Label(const char* side, const bench::WorldSize& size, int notifications) {
+std::string Label(const char* side, const bench::ModelSize& size, int notifications) {
   return std::string(side) + " " + size.Shape() + " " + std::to_string(notifications);
 }
 
@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
   }
   // One or the other: the plug-in's notifications, or the stand-in's delivery.
   const bool countsNotifications = counting == "notifications";
-  const std::vector<bench::WorldSize> noSizes;
+  const std::vector<bench::ModelSize> noSizes;
   const std::vector<int> noCounts;
-  for (const bench::WorldSize& size : countsNotifications ? bench::CountedSizes() : noSizes) {
+  for (const bench::ModelSize& size : countsNotifications ? bench::CountedSizes() : noSizes) {
     bench::AtStage("the notifications at " + size.Shape(), secondsPerSize);
     bench::EditorWorld world;
     bench::Model& model = world.AddModel(size.selected, size.associatesEach);

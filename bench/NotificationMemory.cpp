@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   }
   const bool canResetPeak = ProcessMemory::ResetPeak();
   // 10 000 x 100 = 10^6; 17 x 61 681 = 2^20 + 1.
-  const std::vector<bench::WorldSize> sizes = {{10000, 100}, {17, 61681}};
+  const std::vector<bench::ModelSize> sizes = {{10000, 100}, {17, 61681}};
   for (std::size_t index = 0; index < sizes.size(); ++index) {
     bench::AtStage("a notification at " + sizes[index].Shape());
     const WorldMemory memory =

@@ -15,7 +15,7 @@ double Determinant(const Matrix& m) {
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
-std::array<double, 3> Terms(const WorldSize& size) {
+std::array<double, 3> Terms(const ModelSize& size) {
   return {1.0, static_cast<double>(size.selected), static_cast<double>(size.Entries())};
 }
 

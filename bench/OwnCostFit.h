@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "ModelSize.h"
 #include "OwnCostModel.h"
-#include "WorldSize.h"
 
 namespace bench {
 
 struct OwnCostPoint {
-  WorldSize size;
+  ModelSize size;
   double instructions;  // per notification
 };
 

@@ -5,7 +5,7 @@
 // few instructions more anywhere, in a loop or once, show.
 #pragma once
 
-#include "WorldSize.h"
+#include "ModelSize.h"
 
 namespace bench {
 
@@ -14,7 +14,7 @@ struct OwnCostModel {
   double perSelected;
   double perEntry;
 
-  double At(const WorldSize& size) const {
+  double At(const ModelSize& size) const {
     return perNotification + perSelected * size.selected +
            perEntry * static_cast<double>(size.Entries());
   }

@@ -1,4 +1,4 @@
-// Proof that the baseline is the command's floor: for a small world, the
+// Proof that the baseline is the command's floor: for a small model, the
 // journal of two notifications (the second takes out what the first
 // highlighted) is the same line for line with the command and with the baseline.
 #pragma once

@@ -74,11 +74,11 @@ double FittedExponent(const std::vector<int>& sizes, const std::vector<double>& 
 
 }  // namespace
 
-std::string BenchmarkName(const char* family, const WorldSize& size) {
+std::string BenchmarkName(const char* family, const ModelSize& size) {
   return std::string(family) + "/" + size.Shape();
 }
 
-SummaryReporter::SummaryReporter(std::vector<WorldSize> costSizes,
+SummaryReporter::SummaryReporter(std::vector<ModelSize> costSizes,
                                  std::vector<ScalingResult> scaling)
     : costSizes_(std::move(costSizes)), scaling_(std::move(scaling)) {}
 
@@ -122,7 +122,7 @@ void SummaryReporter::PrintCostTable(std::ostream& out) {
   std::ostringstream rows;
   bool met = true;
   bool any = false;
-  for (const WorldSize& size : costSizes_) {
+  for (const ModelSize& size : costSizes_) {
     const Result* result = ResultOf(BenchmarkName("cost", size));
     if (result == nullptr || result->counters.count("ratio") == 0) {
       continue;

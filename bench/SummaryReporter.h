@@ -20,11 +20,11 @@
 namespace bench {
 
 // "cost/10x100", "scaling/10x100".
-std::string BenchmarkName(const char* family, const WorldSize& size);
+std::string BenchmarkName(const char* family, const ModelSize& size);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  SummaryReporter(std::vector<WorldSize> costSizes, std::vector<ScalingResult> scaling);
+  SummaryReporter(std::vector<ModelSize> costSizes, std::vector<ScalingResult> scaling);
 
   void ReportRuns(const std::vector<Run>& reports) override;
   void Finalize() override;
@@ -43,7 +43,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void PrintScalingTable(std::ostream& out);
   void PrintGrowthTable(std::ostream& out);
 
-  std::vector<WorldSize> costSizes_;
+  std::vector<ModelSize> costSizes_;
   std::vector<ScalingResult> scaling_;
   // Of repeated runs, the median.
   std::map<std::string, Result> results_;

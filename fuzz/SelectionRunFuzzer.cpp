@@ -1,4 +1,4 @@
-// Decodes the input bytes into a world and a run of host events (commands
+// Decodes the input bytes into a model and a run of host events (commands
 // made and ended, selection changes, notifications of every kind, command
 // switches, every fault the host events describe, class-identity calls) and
 // runs it on the loaded plug-in and on the validator's reference model. Any
@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/HostEvent.h"
@@ -25,6 +27,17 @@ class Bytes {
   Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool Empty() const { return at_ >= size_; }
   int Next(int bound) { return at_ < size_ ? data_[at_++] % bound : 0; }
+  // The bytes up to the next 0 or the end.
+  std::string Word() {
+    std::string word;
+    while (at_ < size_ && data_[at_] != 0) {
+      word += static_cast<char>(data_[at_++]);
+    }
+    if (at_ < size_) {
+      ++at_;
+    }
+    return word;
+  }
 
  private:
   const std::uint8_t* data_;
@@ -48,13 +61,13 @@ std::vector<std::string> Entries(Bytes& bytes) {
   return entries;
 }
 
-harness::Model DecodeWorld(Bytes& bytes, std::vector<harness::HostEvent>& events) {
-  harness::Model world;
+harness::Model DecodeModel(Bytes& bytes, std::vector<harness::HostEvent>& events) {
+  harness::Model model;
   events.push_back(event::Activate{"Select"});
   for (int element = 0; element < ElementCount; ++element) {
     const std::string name = validator::ElementName(element);
-    world.elements.push_back(name);
-    world.associates[name] = Entries(bytes);
+    model.elements.push_back(name);
+    model.associates[name] = Entries(bytes);
     if (bytes.Next(8) == 0) {
       harness::Fault pathless;
       pathless.kind = FaultKind::NoPath;
@@ -62,19 +75,23 @@ harness::Model DecodeWorld(Bytes& bytes, std::vector<harness::HostEvent>& events
       events.push_back(event::InjectFault{pathless});
     }
   }
-  return world;
+  return model;
 }
 
-harness::Fault DecodeFault(Bytes& bytes, const harness::Model& world) {
-  const std::vector<harness::FaultSyntax>& table = harness::FaultTable();
-  const harness::FaultSyntax& syntax =
-      table[static_cast<std::size_t>(bytes.Next(static_cast<int>(table.size())))];
+// A fault by its keyword, written out in the input, so that an input means
+// the same run whatever rows the table gains; none for a word that is no
+// fault's keyword.
+std::optional<harness::Fault> DecodeFault(Bytes& bytes, const harness::Model& model) {
+  const harness::FaultSyntax* syntax = harness::SyntaxOf(bytes.Word());
+  if (syntax == nullptr) {
+    return std::nullopt;
+  }
   harness::Fault fault;
-  fault.kind = syntax.kind;
-  if (syntax.takesElement) {
+  fault.kind = syntax->kind;
+  if (syntax->takesElement) {
     fault.element = validator::ElementName(bytes.Next(ElementCount));
   }
-  fault.number = harness::DrawFaultNumber(syntax.draw.number, fault.element, world,
+  fault.number = harness::DrawFaultNumber(syntax->number, fault.element, model,
                                           [&bytes](int bound) { return bytes.Next(bound); });
   return fault;
 }
@@ -89,7 +106,8 @@ event::End DecodeEnd(Bytes& bytes, event::Ending how) {
   return end;
 }
 
-harness::HostEvent DecodeEvent(Bytes& bytes, const harness::Model& world) {
+// None when the input names no event there.
+std::optional<harness::HostEvent> DecodeEvent(Bytes& bytes, const harness::Model& model) {
   switch (bytes.Next(14)) {
     case 0:
       return event::Create{bytes.Next(4) == 0};
@@ -122,12 +140,18 @@ harness::HostEvent DecodeEvent(Bytes& bytes, const harness::Model& world) {
       return event::Activate{choice == 0 ? "Select" : "Measure"};
     }
     case 10:
-      return event::InjectFault{DecodeFault(bytes, world)};
+      if (const std::optional<harness::Fault> fault = DecodeFault(bytes, model)) {
+        return event::InjectFault{*fault};
+      }
+      return std::nullopt;
     case 11:
       if (bytes.Next(8) == 0) {
         return event::Heal{};
       }
-      return event::Heal{DecodeFault(bytes, world)};
+      if (const std::optional<harness::Fault> fault = DecodeFault(bytes, model)) {
+        return event::Heal{fault};
+      }
+      return std::nullopt;
     default: {
       event::Identity identity;
       identity.call = static_cast<event::IdentityCall>(bytes.Next(3));
@@ -145,13 +169,15 @@ harness::HostEvent DecodeEvent(Bytes& bytes, const harness::Model& world) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes bytes(data, size);
   std::vector<harness::HostEvent> events;
-  const harness::Model world = DecodeWorld(bytes, events);
+  const harness::Model model = DecodeModel(bytes, events);
   while (!bytes.Empty()) {
-    events.push_back(DecodeEvent(bytes, world));
+    if (std::optional<harness::HostEvent> decoded = DecodeEvent(bytes, model)) {
+      events.push_back(std::move(*decoded));
+    }
   }
   std::string error;
   // The plug-in beside the fuzzer.
-  const std::string divergence = validator::FindDivergence(world, events, std::string(), error);
+  const std::string divergence = validator::FindDivergence(model, events, std::string(), error);
   if (!error.empty()) {
     std::fprintf(stderr, "selection-run: %s\n", error.c_str());
     std::abort();

@@ -1,22 +1,38 @@
 #include "harness/AssociationService.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "harness/ServiceAnswer.h"
 #include "standin/ComponentRegistry.h"
 
 namespace harness {
 namespace {
 const char* const ComponentName = "QELTerRUVBiDiHighlight";
+
+const ActiveFaults& NoFaults() {
+  static const ActiveFaults none;
+  return none;
+}
+
+template <typename Set, typename Key>
+void Keep(Set& set, const Key& key, bool kept) {
+  if (kept) {
+    set.insert(key);
+  } else {
+    set.erase(key);
+  }
+}
 }  // namespace
 
 AssociationService::AssociationService() : table_(std::make_shared<standin::AssociationTable>()) {
   standin::ComponentRegistry::Register(ComponentName, [this] {
+    const CreationOutcome outcome =
+        CreationOutcomeOf(faults_ == nullptr ? NoFaults() : *faults_, ++creationsThisStep_);
     standin::MadeComponent made;
-    if (AdmitsCreation()) {
+    if (outcome != CreationOutcome::Fails) {
       standin::AssociativeHighlight* component = standin::AssociativeHighlight::Make(table_);
       made.object = component == nullptr ? nullptr : component->Object();
-      made.positiveStatus = positiveCreations_;
+      made.positiveStatus = outcome == CreationOutcome::MadePositive;
     }
     return made;
   });
@@ -26,50 +42,19 @@ AssociationService::~AssociationService() { standin::ComponentRegistry::Unregist
 
 void AssociationService::SetAssociates(const standin::HostObject* element,
                                        std::vector<standin::HostObject*> associates) {
-  unfaulted_.erase(element);
-  table_->associates[element] = std::move(associates);
+  table_->associates[element] = associates;
+  associates_[element] = std::move(associates);
 }
 
-void AssociationService::SetAnswerFaults(const standin::HostObject* element,
-                                         const AnswerFaults& faults) {
-  auto unfaulted = unfaulted_.find(element);
-  if (unfaulted == unfaulted_.end()) {
-    auto given = table_->associates.find(element);
-    unfaulted = unfaulted_
-                    .emplace(element, given == table_->associates.end()
-                                          ? std::vector<standin::HostObject*>()
-                                          : given->second)
-                    .first;
-  }
-  std::vector<standin::HostObject*> answer = unfaulted->second;
-  if (faults.allNull) {
-    answer.assign(std::max<std::size_t>(answer.size(), 1), nullptr);
-  }
-  if (faults.nullEntryAt > 0) {
-    const auto at = std::min(static_cast<std::size_t>(faults.nullEntryAt - 1), answer.size());
-    answer.insert(answer.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
-  }
-  table_->associates[element] = std::move(answer);
-  if (faults.queryFails) {
-    table_->failingQueries.insert(element);
-  } else {
-    table_->failingQueries.erase(element);
-  }
-  if (faults.noSet) {
-    table_->queriesWithoutSet.insert(element);
-  } else {
-    table_->queriesWithoutSet.erase(element);
-  }
-  if (faults.positiveStatus) {
-    table_->positiveQueries.insert(element);
-  } else {
-    table_->positiveQueries.erase(element);
-  }
-}
-
-bool AssociationService::AdmitsCreation() {
-  ++creationsThisStep_;
-  return failingCreation_ < 0 || (failingCreation_ != 0 && failingCreation_ != creationsThisStep_);
+void AssociationService::Reanswer(const standin::HostObject* element, const std::string& name) {
+  const ActiveFaults& faults = faults_ == nullptr ? NoFaults() : *faults_;
+  std::vector<standin::HostObject*>& associates = associates_[element];
+  table_->associates[element] =
+      AnswerEntries<standin::HostObject*>(faults, name, associates, nullptr);
+  const QueryOutcome outcome = QueryOutcomeOf(faults, name);
+  Keep(table_->failingQueries, element, outcome == QueryOutcome::Fails);
+  Keep(table_->queriesWithoutSet, element, outcome == QueryOutcome::NoSet);
+  Keep(table_->positiveQueries, element, outcome == QueryOutcome::SetPositive);
 }
 
 }  // namespace harness

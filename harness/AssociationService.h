@@ -1,29 +1,18 @@
 // The associative-highlight service of every run: the stand-in's component,
 // made under its name through the component registry, answering from a table
-// of associates. The service's faults all go through here: which component
-// creations fail, and what the answer for an element is instead of its
-// associates.
+// of associates. What the faults make of its creations and answers is
+// harness/ServiceAnswer's, which the reference model predicts from too.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "harness/ActiveFaults.h"
 #include "standin/AssociativeHighlight.h"
 
 namespace harness {
-
-// How the answer for one element differs from its associates.
-struct AnswerFaults {
-  bool queryFails = false;
-  bool noSet = false;
-  // As many null entries as associates, and at least one.
-  bool allNull = false;
-  // A null entry at this position, from 1; 0 for none.
-  int nullEntryAt = 0;
-  // The query succeeds with S_FALSE, a positive status.
-  bool positiveStatus = false;
-};
 
 class AssociationService {
  public:
@@ -36,26 +25,23 @@ class AssociationService {
   // What the service answers from: associates and failing queries by element.
   standin::AssociationTable& Table() const { return *table_; }
 
-  // The answer for `element` while none of its faults is active.
+  // The associates of `element`, which its answer is made from.
   void SetAssociates(const standin::HostObject* element,
                      std::vector<standin::HostObject*> associates);
-  void SetAnswerFaults(const standin::HostObject* element, const AnswerFaults& faults);
 
-  // Creations fail: every one (0) or the n-th of each step; -1 for none.
-  void FailCreations(int nth) { failingCreation_ = nth; }
-  // Creations that succeed answer S_FALSE, a positive status, instead of S_OK.
-  void AnswerCreationsPositively(bool positive) { positiveCreations_ = positive; }
+  // The faults its creations and answers follow from now on, until
+  // FollowFaults(nullptr); they must outlive that.
+  void FollowFaults(const ActiveFaults* faults) { faults_ = faults; }
+  // Answers for `element`, called `name`, as the faults now say.
+  void Reanswer(const standin::HostObject* element, const std::string& name);
   // Creations of a step count from 1 again.
   void StartStep() { creationsThisStep_ = 0; }
 
  private:
-  bool AdmitsCreation();
-
   std::shared_ptr<standin::AssociationTable> table_;
-  // The associates of each element whose answer a fault changes.
-  std::unordered_map<const standin::HostObject*, std::vector<standin::HostObject*>> unfaulted_;
-  int failingCreation_ = -1;
-  bool positiveCreations_ = false;
+  // The associates of each element, before the faults change its answer.
+  std::unordered_map<const standin::HostObject*, std::vector<standin::HostObject*>> associates_;
+  const ActiveFaults* faults_ = nullptr;
   int creationsThisStep_ = 0;
 };
 

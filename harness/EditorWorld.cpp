@@ -37,7 +37,6 @@ EditorWorld::EditorWorld(const std::vector<std::string>& commandNames,
     made_.push_back(command);
   }
   elements_.reserve(elements.size());
-  names_.reserve(elements.size());
   for (const std::string& name : elements) {
     AddElement(name);
   }
@@ -76,7 +75,6 @@ standin::HostObject* EditorWorld::AddElement(const std::string& name) {
       throw std::runtime_error("the host framework could not make the element \"" + name + "\"");
     }
     position->second = element;
-    names_[element->Object()] = name;
     made_.push_back(element->Object());
   }
   return position->second->Object();
@@ -90,11 +88,6 @@ std::vector<standin::HostObject*> EditorWorld::Elements(
     elements.push_back(ElementObject(name));
   }
   return elements;
-}
-
-std::string EditorWorld::NameOf(const standin::HostObject* object) const {
-  auto found = names_.find(object);
-  return found == names_.end() ? std::string() : found->second;
 }
 
 }  // namespace harness

@@ -47,8 +47,6 @@ class EditorWorld {
   // Makes the element when the world has none of that name yet.
   standin::HostObject* AddElement(const std::string& name);
   std::vector<standin::HostObject*> Elements(const std::vector<std::string>& names) const;
-  // The model's name for an element; empty for anything else.
-  std::string NameOf(const standin::HostObject* object) const;
 
   // Every object the world made, in the order made.
   const std::vector<standin::HostObject*>& Objects() const { return made_; }
@@ -66,7 +64,6 @@ class EditorWorld {
   standin::CommandSelector* selector_;
   std::unordered_map<std::string, standin::HostObject*> commands_;
   std::unordered_map<std::string, standin::ModelElement*> elements_;
-  std::unordered_map<const standin::HostObject*, std::string> names_;
 };
 
 }  // namespace harness

@@ -21,12 +21,14 @@ EventInterpreter::EventInterpreter(EditorWorld& world, AssociationService& servi
   for (const auto& [element, associates] : model.associates) {
     service_.SetAssociates(world_.ElementObject(element), world_.Elements(associates));
   }
+  service_.FollowFaults(&faults_);
   standin::SetCurrentEditor(&world_.Editor());
 }
 
 EventInterpreter::~EventInterpreter() {
+  // The stand-in's own faults end with the run (PluginRun), the service's here.
+  service_.FollowFaults(nullptr);
   standin::SetCurrentEditor(nullptr);
-  standin::EventService::RefuseSubscriptions(false);
   standin::Violations::SetPlace(std::string());
 }
 
@@ -258,23 +260,23 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
   standin::Editor& editor = world_.Editor();
   switch (fault.kind) {
     case FaultKind::Allocation:
+    case FaultKind::Creation:
+    case FaultKind::PositiveCreation:
       // Looked up at each creation.
       break;
     case FaultKind::Subscription:
       standin::EventService::RefuseSubscriptions(active);
       break;
-    case FaultKind::Creation:
-      service_.FailCreations(active ? fault.number : -1);
-      break;
-    case FaultKind::PositiveCreation:
-      service_.AnswerCreationsPositively(active);
+    case FaultKind::DeliveredTwice:
+      standin::EventService::DeliverEachNotification(active ? 2 : 1);
       break;
     case FaultKind::Query:
     case FaultKind::NoSet:
     case FaultKind::NullEntry:
     case FaultKind::AllNull:
+    case FaultKind::Doubled:
     case FaultKind::PositiveQuery:
-      SetAnswerFaults(fault.element);
+      service_.Reanswer(world_.ElementObject(fault.element), fault.element);
       break;
     case FaultKind::NoPath:
       if (standin::ModelElement* element = world_.Element(fault.element)) {
@@ -294,18 +296,6 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
       editor.SetHighlightSet(active ? nullptr : &world_.Highlight());
       break;
   }
-}
-
-void EventInterpreter::SetAnswerFaults(const std::string& element) {
-  AnswerFaults faults;
-  faults.queryFails = faults_.IsActive(FaultKind::Query, element);
-  faults.noSet = faults_.IsActive(FaultKind::NoSet, element);
-  faults.allNull = faults_.IsActive(FaultKind::AllNull, element);
-  faults.positiveStatus = faults_.IsActive(FaultKind::PositiveQuery, element);
-  if (const Fault* nullEntry = faults_.Find(FaultKind::NullEntry, element)) {
-    faults.nullEntryAt = nullEntry->number;
-  }
-  service_.SetAnswerFaults(world_.ElementObject(element), faults);
 }
 
 }  // namespace harness

@@ -36,7 +36,7 @@ class EventInterpreter {
                    const Model& model);
   EventInterpreter(const EventInterpreter&) = delete;
   EventInterpreter& operator=(const EventInterpreter&) = delete;
-  // Leaves no current editor and the event service subscribing again.
+  // Leaves no current editor; the run that owns it resets the stand-in's faults.
   ~EventInterpreter();
 
   // Whether each step's record lists the host calls made in it.
@@ -61,7 +61,6 @@ class EventInterpreter {
   void Identity(const event::Identity& identity, StepRecord& record);
   void Notify(event::Notification kind, StepRecord& record);
   void SetFault(const Fault& fault, bool active);
-  void SetAnswerFaults(const std::string& element);
   // Null, with a note and a problem, when `number` names no command made.
   standin::HostObject* LiveCommand(int number, const char* key, const char* task,
                                    StepRecord& record);

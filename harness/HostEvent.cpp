@@ -7,107 +7,122 @@ const std::vector<FaultSyntax>& FaultTable() {
       {"allocation",
        FaultKind::Allocation,
        false,
-       false,
+       FaultNumber::None,
        "allocation",
        "the command's allocation gives null",
-       {1, 10, FaultNumber::None}},
+       {1, 10}},
       {"subscription",
        FaultKind::Subscription,
        false,
-       false,
+       FaultNumber::None,
        "subscription",
        "the event service refuses subscriptions",
-       {1, 50, FaultNumber::None}},
+       {1, 50}},
+      {"delivered-twice",
+       FaultKind::DeliveredTwice,
+       false,
+       FaultNumber::None,
+       "delivered-twice",
+       "the event service delivers each notification twice\nover: to every subscriber, then to "
+       "every one again",
+       {1, 40}},
       {"creation",
        FaultKind::Creation,
        false,
-       true,
+       FaultNumber::CreationOfStep,
        "creation [N]",
        "component creation fails: every one, or the N-th of\neach step",
-       {3, 50, FaultNumber::CreationOfStep}},
+       {3, 50}},
       {"positive-creation",
        FaultKind::PositiveCreation,
        false,
-       false,
+       FaultNumber::None,
        "positive-creation",
        "component creation succeeds with S_FALSE, a positive\nstatus, which is no failure",
-       {1, 50, FaultNumber::None}},
+       {1, 50}},
       {"query",
        FaultKind::Query,
        true,
-       false,
+       FaultNumber::None,
        "query NAME",
        "the query for NAME fails",
-       {1, 50, FaultNumber::None}},
+       {1, 50}},
       {"no-set",
        FaultKind::NoSet,
        true,
-       false,
+       FaultNumber::None,
        "no-set NAME",
        "the query for NAME succeeds but gives no set",
-       {1, 50, FaultNumber::None}},
+       {1, 50}},
       {"positive-query",
        FaultKind::PositiveQuery,
        true,
-       false,
+       FaultNumber::None,
        "positive-query NAME",
        "the query for NAME succeeds with S_FALSE, a positive\nstatus, which is no failure",
-       {1, 50, FaultNumber::None}},
+       {1, 50}},
       {"null-entry",
        FaultKind::NullEntry,
        true,
-       true,
+       FaultNumber::PositionInAnswer,
        "null-entry NAME [AT]",
        "the answer for NAME holds a null entry at position AT,\nfrom 1; by default after the "
        "last associate",
-       {1, 50, FaultNumber::PositionInAnswer}},
+       {1, 50}},
       {"all-null",
        FaultKind::AllNull,
        true,
-       false,
+       FaultNumber::None,
        "all-null NAME",
        "every entry of the answer for NAME is null, one for\neach associate and at least one",
-       {1, 50, FaultNumber::None}},
+       {1, 50}},
+      {"doubled",
+       FaultKind::Doubled,
+       true,
+       FaultNumber::None,
+       "doubled NAME",
+       "the answer for NAME holds each associate twice, one\nafter the other",
+       {1, 50}},
       {"no-path",
        FaultKind::NoPath,
        true,
-       false,
+       FaultNumber::None,
        "no-path NAME",
        "NAME has no path element",
-       {4, 40, FaultNumber::None}},
+       {4, 40}},
       {"no-editor",
        FaultKind::NoEditor,
        false,
-       false,
+       FaultNumber::None,
        "no-editor",
        "there is no current editor",
-       {3, 40, FaultNumber::None}},
+       {3, 40}},
       {"no-selector",
        FaultKind::NoSelector,
        false,
-       false,
+       FaultNumber::None,
        "no-selector",
        "the editor has no command selector",
-       {2, 40, FaultNumber::None}},
+       {2, 40}},
       {"no-selection-set",
        FaultKind::NoSelectionSet,
        false,
-       false,
+       FaultNumber::None,
        "no-selection-set",
        "the editor has no selection set, for commands made then",
-       {2, 20, FaultNumber::None}},
+       {2, 20}},
       {"no-highlight-set",
        FaultKind::NoHighlightSet,
        false,
-       false,
+       FaultNumber::None,
        "no-highlight-set",
        "the editor has no highlight set, for commands made then",
-       {2, 20, FaultNumber::None}},
+       {2, 20}},
   };
   return table;
 }
 
-int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& world,
+int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& model,
                     const std::function<int(int)>& below) {
   switch (number) {
     case FaultNumber::None:
@@ -116,9 +131,9 @@ int DrawFaultNumber(FaultNumber number, const std::string& element, const Model&
       // Every creation, or the first, second or third of each step.
       return below(4);
     case FaultNumber::PositionInAnswer: {
-      auto associates = world.associates.find(element);
+      auto associates = model.associates.find(element);
       const int count =
-          associates == world.associates.end() ? 0 : static_cast<int>(associates->second.size());
+          associates == model.associates.end() ? 0 : static_cast<int>(associates->second.size());
       return 1 + below(count + 1);
     }
   }
@@ -132,6 +147,15 @@ const FaultSyntax& SyntaxOf(FaultKind kind) {
     }
   }
   return FaultTable().front();
+}
+
+const FaultSyntax* SyntaxOf(const std::string& keyword) {
+  for (const FaultSyntax& syntax : FaultTable()) {
+    if (keyword == syntax.keyword) {
+      return &syntax;
+    }
+  }
+  return nullptr;
 }
 
 std::string FaultName(const Fault& fault) {

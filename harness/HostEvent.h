@@ -2,8 +2,9 @@
 // scenario parser makes them from text, the step generator and the fuzzer
 // draw them from the fault table, the interpreter carries them out on the
 // editor world and the reference model predicts what each must do. A new
-// fault is one FaultKind, one row of the fault table (HostEvent.cpp), one
-// case in the interpreter and one in the model.
+// fault is one FaultKind and one row of the fault table (HostEvent.cpp);
+// what it makes of the service's answer is ServiceAnswer.cpp's, any other
+// effect a case in the interpreter and one in the model (README's routine).
 #pragma once
 
 #include <functional>
@@ -29,6 +30,7 @@ struct Model {
 enum class FaultKind {
   Allocation,        // the command's allocation gives null
   Subscription,      // the event service refuses subscriptions
+  DeliveredTwice,    // the event service delivers each notification twice over
   Creation,          // component creation fails
   PositiveCreation,  // component creation succeeds with S_FALSE, a positive status
   Query,             // the query for an element fails
@@ -36,6 +38,7 @@ enum class FaultKind {
   PositiveQuery,     // the query for an element succeeds with S_FALSE
   NullEntry,         // the answer for an element holds a null entry
   AllNull,           // every entry of the answer for an element is null
+  Doubled,           // the answer for an element holds each associate twice
   NoPath,            // an element has no path element
   NoEditor,          // there is no current editor
   NoSelector,        // the editor has no command selector
@@ -52,35 +55,34 @@ struct Fault {
   int number = 0;
 };
 
-// What a fault's number means, for the runs drawn at random.
+// What a fault's number means.
 enum class FaultNumber {
-  None,
+  None,              // it takes none
   CreationOfStep,    // which creation of each step, from 1; 0 for every one
   PositionInAnswer,  // a position in the element's answer, from 1 to one past its end
 };
 
-// How a random run draws a fault: how often among the faults drawn (a
-// weight), how likely a draw leaves it active rather than healed (percent),
-// and what its number is.
+// How a random run draws a fault: how often among the faults drawn (in
+// hundredths of the events drawn), and how likely a draw leaves it active
+// rather than healed (percent).
 struct FaultDraw {
   int weight;
   int activeChance;
-  FaultNumber number;
 };
 
-// A random fault's number, as `number` says, for `element` of `world`:
+// A random fault's number, as `number` says, for `element` of `model`:
 // `below(n)` gives a value from 0 to n - 1 and is called once at most, so
 // that every driver draws from its source alike.
-int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& world,
+int DrawFaultNumber(FaultNumber number, const std::string& element, const Model& model,
                     const std::function<int(int)>& below);
 
 // How a fault is written: its keyword, whether an element follows, and
-// whether a number may follow that; and how random runs draw it.
+// what the number that may follow that means; and how random runs draw it.
 struct FaultSyntax {
   const char* keyword;
   FaultKind kind;
   bool takesElement;
-  bool takesNumber;
+  FaultNumber number;
   // The line of `qelhost --help` after the keyword's column.
   const char* usage;
   const char* help;
@@ -89,6 +91,8 @@ struct FaultSyntax {
 
 const std::vector<FaultSyntax>& FaultTable();
 const FaultSyntax& SyntaxOf(FaultKind kind);
+// Null when no fault has that keyword.
+const FaultSyntax* SyntaxOf(const std::string& keyword);
 // "null-entry Pad.1": the keyword, and the element where there is one.
 std::string FaultName(const Fault& fault);
 

@@ -107,9 +107,10 @@ std::string StepText(const harness::HostEvent& event) {
                                                            : text;
         } else if constexpr (std::is_same_v<Kind, event_::InjectFault>) {
           std::string text = "fault " + harness::FaultName(step.fault);
+          // Creation's 0, every creation, is written as no number.
           const bool numbered =
-              (step.fault.kind == harness::FaultKind::Creation && step.fault.number != 0) ||
-              step.fault.kind == harness::FaultKind::NullEntry;
+              harness::SyntaxOf(step.fault.kind).number != harness::FaultNumber::None &&
+              step.fault.number != 0;
           return numbered ? text + " " + std::to_string(step.fault.number) : text;
         } else {
           return step.fault ? "heal " + harness::FaultName(*step.fault) : std::string("heal");

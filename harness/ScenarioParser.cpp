@@ -157,7 +157,7 @@ bool IsNameStart(char c) {
 
 bool IsNamePart(char c) { return IsNameStart(c) || c == '.' || c == ':' || c == '/' || c == '-'; }
 
-using harness::FaultKind;
+using harness::FaultNumber;
 using harness::HostEvent;
 namespace event = harness::event;
 
@@ -568,12 +568,7 @@ class Parser {
   // The fault a "fault" or "heal" step names; heal names no number.
   harness::Fault NamedFault(Arguments arguments, const char* step, bool withNumber) const {
     const Token& keyword = arguments.front();
-    const harness::FaultSyntax* syntax = nullptr;
-    for (const harness::FaultSyntax& candidate : harness::FaultTable()) {
-      if (!keyword.quoted && keyword.text == candidate.keyword) {
-        syntax = &candidate;
-      }
-    }
+    const harness::FaultSyntax* syntax = keyword.quoted ? nullptr : harness::SyntaxOf(keyword.text);
     if (syntax == nullptr) {
       throw Failure{keyword.column, "unknown fault " + Quoted(keyword.text)};
     }
@@ -588,16 +583,16 @@ class Parser {
       fault.element = Declared(arguments[1]);
       next = 2;
     }
-    const std::size_t most = next + (withNumber && syntax->takesNumber ? 1 : 0);
+    const bool inAnswer = syntax->number == FaultNumber::PositionInAnswer;
+    const std::size_t most = next + (withNumber && syntax->number != FaultNumber::None ? 1 : 0);
     if (arguments.size() > most) {
       throw Failure{arguments[most].column, "unexpected " + Quoted(arguments[most].text) +
                                                 " after " + step + " " +
                                                 Quoted(harness::FaultName(fault))};
     }
     if (arguments.size() == most && most > next) {
-      fault.number = Number(arguments[next],
-                            fault.kind == FaultKind::Creation ? "creation number" : "position");
-      if (fault.kind == FaultKind::NullEntry) {
+      fault.number = Number(arguments[next], inAnswer ? "position" : "creation number");
+      if (inAnswer) {
         const int size = AssociateCount(fault.element);
         if (fault.number > size + 1) {
           throw Failure{arguments[next].column, "position " + std::to_string(fault.number) +
@@ -606,7 +601,7 @@ class Parser {
                                                     Quoted(fault.element)};
         }
       }
-    } else if (fault.kind == FaultKind::NullEntry) {
+    } else if (inAnswer) {
       // After the last associate.
       fault.number = AssociateCount(fault.element) + 1;
     }
@@ -707,8 +702,6 @@ std::string QuotedIfNeeded(const std::string& name) {
   }
   return quoted + "\"";
 }
-
-const char* FaultKeyword(FaultKind kind) { return harness::SyntaxOf(kind).keyword; }
 
 std::vector<std::string> LineKeywords() {
   std::vector<std::string> keywords(std::begin(ModelKeywords), std::end(ModelKeywords));

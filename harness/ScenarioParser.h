@@ -34,8 +34,6 @@ ParseResult ParseScenario(std::string_view text, const std::string& source,
 // a quote, a backslash or a '#'.
 std::string QuotedIfNeeded(const std::string& name);
 
-const char* FaultKeyword(harness::FaultKind kind);
-
 // The words a line can start with, the model's first; and the faults' words.
 std::vector<std::string> LineKeywords();
 std::vector<std::string> FaultKeywords();

@@ -65,6 +65,13 @@ for harness in selection-run scenario-parser; do
   # leak after nearly every input, at five times the cost of the input.
   # Leaks are still caught, by LeakSanitizer when the fuzzer ends.
   [ "$harness" = selection-run ] && options+=(-detect_leaks=0)
+  # Its inputs name faults by keyword: the keywords, from the fault table by
+  # way of --help, each with the byte that ends it, for libFuzzer to insert.
+  if [ "$harness" = selection-run ]; then
+    build/gcc/bin/qelhost --help | sed -n '/^The faults:/,/^$/p' |
+      awk '/^  [a-z]/ { print "\"" $1 "\\x00\"" }' >"$work/faults.dict"
+    options+=(-dict="$work/faults.dict")
+  fi
   mkdir -p "$work/$harness"
   # New inputs go to the scratch folder; a failure leaves its input there.
   status=0

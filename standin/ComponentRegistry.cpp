@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "QELHresult.h"
 #include "standin/HostCore.h"
@@ -14,8 +13,6 @@ namespace standin {
 namespace {
 struct ComponentState {
   std::unordered_map<std::string, ComponentFactory> factories;
-  std::unordered_set<int> failing;
-  int asked = 0;
 };
 
 ComponentState& State() {
@@ -25,10 +22,6 @@ ComponentState& State() {
 
 // The next creation under `name`; a null object when it fails.
 MadeComponent MakeComponent(const std::string& name) {
-  const int number = ++State().asked;
-  if (State().failing.count(number) != 0) {
-    return {};
-  }
   auto found = State().factories.find(name);
   return found == State().factories.end() || !found->second ? MadeComponent() : found->second();
 }
@@ -49,13 +42,7 @@ void ComponentRegistry::Register(const std::string& name, ComponentFactory facto
 
 void ComponentRegistry::Unregister(const std::string& name) { State().factories.erase(name); }
 
-void ComponentRegistry::FailCreation(int number) { State().failing.insert(number); }
-
-void ComponentRegistry::Reset() {
-  State().factories.clear();
-  State().failing.clear();
-  State().asked = 0;
-}
+void ComponentRegistry::Reset() { State().factories.clear(); }
 
 }  // namespace standin
 

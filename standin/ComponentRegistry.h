@@ -21,9 +21,6 @@ class QEL_CORE_API ComponentRegistry {
  public:
   static void Register(const std::string& name, ComponentFactory factory);
   static void Unregister(const std::string& name);
-  // The creation with this number (from 1, counted since the last reset)
-  // fails as if the component could not be made.
-  static void FailCreation(int number);
   static void Reset();
 };
 

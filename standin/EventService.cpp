@@ -43,6 +43,7 @@ struct Place {
 // handle order; where each handle is; each subscriber's handles.
 struct EventState {
   bool refuse = false;
+  int deliveries = 1;
   int lastHandle = 0;
   int delivering = 0;
   std::unordered_map<const void*, SubscriptionList> byPublisher;
@@ -144,16 +145,19 @@ void EventService::Publish(const void* publisher, const char* eventName, HostObj
   // subscribed since are not called, nor those taken out.
   const int last = State().lastHandle;
   ++State().delivering;
-  for (const Subscription& subscription : found->second) {
-    if (subscription.handle > last) {
-      break;
+  for (int round = 0; round < State().deliveries; ++round) {
+    for (const Subscription& subscription : found->second) {
+      if (subscription.handle > last) {
+        break;
+      }
+      if (subscription.takenOut || subscription.eventName != eventName) {
+        continue;
+      }
+      const CallOut callOut;
+      framework->deliver(subscription.subscriber, subscription.method.data(), eventName,
+                         const_cast<void*>(publisher), notification, subscription.subscriberData,
+                         0);
     }
-    if (subscription.takenOut || subscription.eventName != eventName) {
-      continue;
-    }
-    const CallOut callOut;
-    framework->deliver(subscription.subscriber, subscription.method.data(), eventName,
-                       const_cast<void*>(publisher), notification, subscription.subscriberData, 0);
   }
   if (--State().delivering == 0) {
     for (const Place& place : State().leaving) {
@@ -165,10 +169,13 @@ void EventService::Publish(const void* publisher, const char* eventName, HostObj
 
 void EventService::RefuseSubscriptions(bool refuse) { State().refuse = refuse; }
 
+void EventService::DeliverEachNotification(int times) { State().deliveries = times; }
+
 std::size_t EventService::SubscriptionCount() { return State().byHandle.size(); }
 
 void EventService::Reset() {
   State().refuse = false;
+  State().deliveries = 1;
   if (State().byHandle.empty() && State().delivering == 0) {
     State().lastHandle = 0;
   }

@@ -18,8 +18,12 @@ class QEL_CORE_API EventService {
 
   // While refused, a subscription makes nothing and gives 0.
   static void RefuseSubscriptions(bool refuse);
+  // Each Publish delivers to every subscriber `times` times over, one round
+  // after another; once until the next Reset.
+  static void DeliverEachNotification(int times);
   static std::size_t SubscriptionCount();
-  // Drops refusal; numbers handles from 1 again once no subscription is left.
+  // Drops refusal and repeated delivery; numbers handles from 1 again once no
+  // subscription is left.
   static void Reset();
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,27 +67,43 @@ TEST(AddressTable, KeepsEveryAddressApartWhateverItsNeighbours) {
 TEST(AddressTable, ReusesFreedEntriesAcrossManyBlocks) {
   std::vector<char> buffer(4 << 20);
   standin::AddressTable<std::size_t> table;
-  // Every 48 bytes, as a heap lays out objects, over 64 blocks; half go, then come back.
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t offset = 0; offset < buffer.size(); offset += 48) {
-      *table.Insert(At(buffer, offset)).first = offset;
+  // Where the table keeps the value of each address given; only while no
+  // insertion comes between.
+  const auto storage = [&](const std::vector<std::size_t>& offsets) {
+    std::set<const std::size_t*> kept;
+    for (std::size_t offset : offsets) {
+      kept.insert(table.Find(At(buffer, offset)));
     }
-    for (std::size_t offset = 0; offset < buffer.size(); offset += 96) {
-      ASSERT_TRUE(table.Erase(At(buffer, offset)));
-    }
-  }
-  std::size_t held = 0;
+    return kept;
+  };
+  // Every 48 bytes, as a heap lays out objects, over 64 blocks.
+  std::vector<std::size_t> held;
   for (std::size_t offset = 0; offset < buffer.size(); offset += 48) {
-    const std::size_t* value = table.Find(At(buffer, offset));
-    if (offset % 96 == 0) {
-      EXPECT_EQ(value, nullptr) << offset;
-    } else {
-      ASSERT_NE(value, nullptr) << offset;
-      EXPECT_EQ(*value, offset);
-      ++held;
+    *table.Insert(At(buffer, offset)).first = offset;
+    held.push_back(offset);
+  }
+  const std::set<const std::size_t*> first = storage(held);
+  // Every other one goes and another comes 8 bytes on, three times over:
+  // each into the entry just freed, so that none moves and none is added.
+  for (int round = 1; round <= 3; ++round) {
+    for (std::size_t index = 0; index < held.size(); index += 2) {
+      ASSERT_TRUE(table.Erase(At(buffer, held[index]))) << held[index];
+      held[index] += 8;
+      auto [slot, made] = table.Insert(At(buffer, held[index]));
+      ASSERT_TRUE(made) << held[index];
+      *slot = held[index];
+    }
+    EXPECT_EQ(storage(held), first) << "round " << round;
+    EXPECT_EQ(table.Size(), held.size()) << "round " << round;
+  }
+  for (std::size_t index = 0; index < held.size(); ++index) {
+    const std::size_t* value = table.Find(At(buffer, held[index]));
+    ASSERT_NE(value, nullptr) << held[index];
+    EXPECT_EQ(*value, held[index]);
+    if (index % 2 == 0) {
+      EXPECT_EQ(table.Find(At(buffer, held[index] - 8)), nullptr) << held[index] - 8;
     }
   }
-  EXPECT_EQ(table.Size(), held);
 }
 
 }  // namespace

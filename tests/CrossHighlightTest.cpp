@@ -267,6 +267,87 @@ std::vector<Passage> Passages() {
             }),
             {}},
        }},
+      {"each associate answered twice is inserted twice, and taken out twice",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X", "Y"});
+         world.Associate("B", {});
+         world.Inject(FaultKind::Doubled, "A");
+       },
+       {
+           {{"A"},
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(1, "A", 1, {"X", "X", "Y", "Y"}, 1),
+            }),
+            {"X x2", "Y x2"}},
+           {{"B"},
+            Join({
+                PassingTests(1, 2),
+                {
+                    "paths#1.Size() -> 4",
+                    "paths#1.Size() -> 4",
+                    "paths#1.operator[](1) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.operator[](2) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.operator[](3) -> path(Y)",
+                    "highlight.Remove(path(Y))",
+                    "path(Y).Release() -> 0",
+                    "paths#1.operator[](4) -> path(Y)",
+                    "highlight.Remove(path(Y))",
+                    "path(Y).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> B",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#2",
+                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
+                    "associates(B)#1",
+                    "associates(B)#1.GetSize() -> 0",
+                    "associates(B)#1.Release() -> 0",
+                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
+                },
+            }),
+            {}},
+       }},
+      {"a notification delivered twice highlights, then clears and highlights again",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X"});
+         world.Inject(FaultKind::DeliveredTwice);
+       },
+       {
+           {{"A"},
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(1, "A", 1, {"X"}, 1),
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 1",
+                    "paths#1.Size() -> 1",
+                    "paths#1.operator[](1) -> path(X)",
+                    "highlight.Remove(path(X))",
+                    "path(X).Release() -> 0",
+                    "paths#1.RemoveAll(1)",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                },
+                Highlights(2, "A", 2, {"X"}, 1),
+            }),
+            {"X x1"}},
+       }},
       {"component creation fails for the middle element",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});

@@ -519,16 +519,20 @@ TEST_F(Framework, DynamicCastFollowsTheMetaClassNotTheClaim) {
   GiveBack({claiming, change});
 }
 
-// The service fake of the harness answers, registered as the host program registers it.
+// A component registered by name is made through the framework's creation
+// call, answers as its table says, and a creation its factory refuses fails.
 TEST_F(Framework, ComponentsAreMadeByNameAnswerAsAskedAndCanBeMadeToFail) {
   auto table = std::make_shared<standin::AssociationTable>();
   HostObject* element = Element("element");
   table->positiveQueries.insert(element);
   bool positive = false;
+  bool refused = false;
   standin::ComponentRegistry::Register("QELTerRUVBiDiHighlight", [&] {
     standin::MadeComponent made;
-    made.object = standin::AssociativeHighlight::Make(table)->Object();
-    made.positiveStatus = positive;
+    if (!refused) {
+      made.object = standin::AssociativeHighlight::Make(table)->Object();
+      made.positiveStatus = positive;
+    }
     return made;
   });
   struct Creation {
@@ -540,9 +544,7 @@ TEST_F(Framework, ComponentsAreMadeByNameAnswerAsAskedAndCanBeMadeToFail) {
       {false, false}, {true, false}, {false, false}, {false, true}};
   for (std::size_t index = 0; index < creations.size(); ++index) {
     const int creation = static_cast<int>(index) + 1;
-    if (creations[index].fails) {
-      standin::ComponentRegistry::FailCreation(creation);
-    }
+    refused = creations[index].fails;
     positive = creations[index].positive;
     void* service = reinterpret_cast<void*>(1);
     const int status = probe->instantiateService("QELTerRUVBiDiHighlight", &service);

@@ -3,11 +3,15 @@
 // 1 + the byte offset of its slot, and a virtual destructor takes two slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "QELPrtTRCrossHighlightCmd.h"
+#include "standin/HostCore.h"
 #include "support/HostWorld.h"
 
 namespace {
@@ -40,6 +44,11 @@ const void* FunctionAt(const void* entry) {
 
 using Cmd = QELPrtTRCrossHighlightCmd;
 
+// A member pointer cannot name a destructor: these two slots are proved by
+// what calling them does (TheDestructorsSitInTheirSlots).
+constexpr std::ptrdiff_t CompleteDestructorSlot = 8;
+constexpr std::ptrdiff_t DeletingDestructorSlot = 9;
+
 struct Slot {
   const char* name;
   std::ptrdiff_t slot;
@@ -60,8 +69,8 @@ std::vector<Slot> DeclaredSlots() {
       {"Invoke", SlotOf(&Cmd::Invoke), false},
       {"QueryInterface(name)",
        SlotOf(static_cast<HRESULT (Cmd::*)(const char*, void**)>(&Cmd::QueryInterface)), false},
-      {"~ (complete)", 8, true},
-      {"~ (deleting)", 9, true},
+      {"~ (complete)", CompleteDestructorSlot, true},
+      {"~ (deleting)", DeletingDestructorSlot, true},
       {"GetMetaObject", SlotOf(&Cmd::GetMetaObject), true},
       {"GetMetaName", SlotOf(&Cmd::GetMetaName), true},
       {"IsAKindOf", SlotOf(&Cmd::IsAKindOf), true},
@@ -137,6 +146,49 @@ TEST_F(VirtualLayout, TheCommandOverridesExactlyTheFiveOperations) {
     EXPECT_EQ(differs, slot.overridden) << slot.name;
   }
   EndCommand(command);
+}
+
+// The journal of calling the command's table entry `slot` as a destructor,
+// which takes the object as its one argument; digits left out, since each
+// command has a label and a subscription handle of its own.
+std::vector<std::string> DestructorCall(standin::HostObject* command, std::ptrdiff_t slot) {
+  void* const* table = *reinterpret_cast<void* const* const*>(command);
+  void (*destructor)(void*) = nullptr;
+  std::memcpy(&destructor, &table[slot], sizeof destructor);
+  return testsupport::JournalOf([&] { destructor(command); });
+}
+
+std::vector<std::string> WithoutDigits(std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    line.erase(
+        std::remove_if(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }),
+        line.end());
+  }
+  return lines;
+}
+
+// The deleting destructor's slot does what the host's deletion does; the
+// complete destructor's the same but for giving the memory back. Deleted
+// without RequestDelayedDestruction first, the destructor has all to do.
+TEST_F(VirtualLayout, TheDestructorsSitInTheirSlots) {
+  standin::HostObject* command = CreateCommand();
+  ASSERT_NE(command, nullptr);
+  const std::vector<std::string> deletion =
+      WithoutDigits(testsupport::JournalOf([&] { DeleteCommand(command); }));
+  ASSERT_FALSE(deletion.empty());
+  EXPECT_EQ(deletion.back().rfind("QELBaseUnknown::operator delete(", 0), 0U) << deletion.back();
+
+  command = CreateCommand();
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(WithoutDigits(DestructorCall(command, DeletingDestructorSlot)), deletion);
+
+  command = CreateCommand();
+  ASSERT_NE(command, nullptr);
+  const std::vector<std::string> destruction =
+      WithoutDigits(DestructorCall(command, CompleteDestructorSlot));
+  // The memory is still the host's to take back.
+  qelcore_object_delete(command, 0, 0);
+  EXPECT_EQ(destruction, std::vector<std::string>(deletion.begin(), deletion.end() - 1));
 }
 
 // The size the creation asks for is the class's own, as this ABI lays it out.

@@ -4,6 +4,7 @@
 
 #include "harness/HighlightLine.h"
 #include "harness/Labels.h"
+#include "harness/ServiceAnswer.h"
 
 namespace validator {
 namespace {
@@ -19,9 +20,9 @@ const std::string MetaLabel = "meta(" + CommandClass + ")";
 
 }  // namespace
 
-ReferenceModel::ReferenceModel(const harness::Model& world, std::size_t instanceSize,
+ReferenceModel::ReferenceModel(const harness::Model& model, std::size_t instanceSize,
                                bool metaRetrieved)
-    : world_(world), instanceSize_(instanceSize), metaRetrieved_(metaRetrieved) {}
+    : model_(model), instanceSize_(instanceSize), metaRetrieved_(metaRetrieved) {}
 
 std::string ReferenceModel::PathOf(const Entry& entry) const {
   return entry.hasPath ? "path(" + entry.element + ")" : std::string(harness::NullName);
@@ -224,10 +225,13 @@ void ReferenceModel::ReleaseSteps(Command& command, Lines& lines) {
 
 void ReferenceModel::Publish(const std::string& notification, bool fromSelection, int kindAnswer,
                              bool realNotification, Lines& lines) {
-  // Subscribers in the order they subscribed, which is the order they were made.
-  for (Command& command : commands_) {
-    if (command.handle != 0 && command.holdsSelection == fromSelection) {
-      Notify(command, notification, kindAnswer, realNotification, lines);
+  const int rounds = faults_.IsActive(FaultKind::DeliveredTwice) ? 2 : 1;
+  for (int round = 0; round < rounds; ++round) {
+    // Subscribers in the order they subscribed, which is the order they were made.
+    for (Command& command : commands_) {
+      if (command.handle != 0 && command.holdsSelection == fromSelection) {
+        Notify(command, notification, kindAnswer, realNotification, lines);
+      }
     }
   }
 }
@@ -310,32 +314,17 @@ void ReferenceModel::ClearHighlight(Command& command, Lines& lines) {
   lines.push_back(command.paths + ".RemoveAll(1)");
 }
 
-std::vector<std::string> ReferenceModel::Answer(const std::string& element) const {
-  auto given = world_.associates.find(element);
-  std::vector<std::string> answer =
-      given == world_.associates.end() ? std::vector<std::string>() : given->second;
-  if (faults_.IsActive(FaultKind::AllNull, element)) {
-    answer.assign(std::max<std::size_t>(answer.size(), 1), harness::NullName);
-  }
-  if (const harness::Fault* nullEntry = faults_.Find(FaultKind::NullEntry, element)) {
-    const auto at = std::min(static_cast<std::size_t>(nullEntry->number - 1), answer.size());
-    answer.insert(answer.begin() + static_cast<std::ptrdiff_t>(at), harness::NullName);
-  }
-  return answer;
-}
-
 void ReferenceModel::HighlightAssociated(Command& command, const std::string& element,
                                          Lines& lines) {
-  ++creationsThisStep_;
-  const harness::Fault* creation = faults_.Find(FaultKind::Creation);
-  const bool fails =
-      creation != nullptr && (creation->number == 0 || creation->number == creationsThisStep_);
+  const harness::CreationOutcome creation =
+      harness::CreationOutcomeOf(faults_, ++creationsThisStep_);
+  const bool fails = creation == harness::CreationOutcome::Fails;
   const std::string component = fails ? std::string(harness::NullName)
                                       : "QELTerRUVBiDiHighlight#" + std::to_string(++components_);
   // A positive status is success all the same.
-  const char* const created = fails                                           ? "E_FAIL, "
-                              : faults_.IsActive(FaultKind::PositiveCreation) ? "S_FALSE, "
-                                                                              : "S_OK, ";
+  const char* const created = fails                                                ? "E_FAIL, "
+                              : creation == harness::CreationOutcome::MadePositive ? "S_FALSE, "
+                                                                                   : "S_OK, ";
   lines.push_back(
       "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
       "&component) -> " +
@@ -343,18 +332,21 @@ void ReferenceModel::HighlightAssociated(Command& command, const std::string& el
   if (fails) {
     return;
   }
-  const bool queryFails = faults_.IsActive(FaultKind::Query, element);
-  if (queryFails || faults_.IsActive(FaultKind::NoSet, element)) {
+  const harness::QueryOutcome query = harness::QueryOutcomeOf(faults_, element);
+  if (query == harness::QueryOutcome::Fails || query == harness::QueryOutcome::NoSet) {
     lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " +
-                    (queryFails ? "E_FAIL" : "S_OK") + ", null");
+                    (query == harness::QueryOutcome::Fails ? "E_FAIL" : "S_OK") + ", null");
     lines.push_back(component + ".Release() -> 0");
     return;
   }
   const std::string set = "associates(" + element + ")#" + std::to_string(++setsMade_[element]);
-  const char* const answered =
-      faults_.IsActive(FaultKind::PositiveQuery, element) ? "S_FALSE, " : "S_OK, ";
+  const char* const answered = query == harness::QueryOutcome::SetPositive ? "S_FALSE, " : "S_OK, ";
   lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " + answered + set);
-  const std::vector<std::string> associates = Answer(element);
+  auto given = model_.associates.find(element);
+  const std::vector<std::string> associates = harness::AnswerEntries<std::string>(
+      faults_, element,
+      given == model_.associates.end() ? std::vector<std::string>() : given->second,
+      harness::NullName);
   lines.push_back(set + ".GetSize() -> " + std::to_string(associates.size()));
   for (std::size_t position = 0; position < associates.size(); ++position) {
     const std::string& associate = associates[position];
@@ -422,7 +414,7 @@ std::vector<std::string> ReferenceModel::Highlight() const {
 
 std::vector<std::string> ReferenceModel::Objects() const {
   std::map<std::string, long> elementCounts;
-  for (const std::string& element : world_.elements) {
+  for (const std::string& element : model_.elements) {
     elementCounts[element] = 1;
   }
   std::vector<std::string> objects = {

@@ -18,7 +18,7 @@ namespace validator {
 class ReferenceModel {
  public:
   // `metaRetrieved`: the module's meta-class was retrieved before the run.
-  ReferenceModel(const harness::Model& world, std::size_t instanceSize, bool metaRetrieved);
+  ReferenceModel(const harness::Model& model, std::size_t instanceSize, bool metaRetrieved);
 
   // The journal the event must give; identity calls end with a "result:" line.
   std::vector<std::string> Apply(const harness::HostEvent& event);
@@ -67,8 +67,6 @@ class ReferenceModel {
               bool realNotification, Lines& lines);
   void ClearHighlight(Command& command, Lines& lines);
   void HighlightAssociated(Command& command, const std::string& element, Lines& lines);
-  // What the service answers for the element: its associates as the faults change them.
-  std::vector<std::string> Answer(const std::string& element) const;
   void Identity(const harness::event::Identity& identity, Lines& lines);
   void RetrieveMeta(Lines& lines);
   Command* Latest();
@@ -77,7 +75,7 @@ class ReferenceModel {
   long HighlightCount() const;
   std::string ChangeNotification() { return "notification#" + std::to_string(++notifications_); }
 
-  harness::Model world_;
+  harness::Model model_;
   std::size_t instanceSize_;
   harness::ActiveFaults faults_;
   // Empty while no command is active.

@@ -1,5 +1,7 @@
 #include "validator/StepGenerator.h"
 
+#include <algorithm>
+
 namespace validator {
 
 namespace event = harness::event;
@@ -39,6 +41,15 @@ std::string RandomEntry(Random& random, int elementCount) {
                           : ElementName(random.Below(elementCount));
 }
 
+// FNV-1a: a keyword's stream is the same in every build.
+std::uint64_t KeywordHash(const char* keyword) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char* letter = keyword; *letter != '\0'; ++letter) {
+    hash = (hash ^ static_cast<unsigned char>(*letter)) * 0x100000001b3ULL;
+  }
+  return hash;
+}
+
 Fault ElementFault(FaultKind kind, const std::string& element, int number = 0) {
   Fault fault;
   fault.kind = kind;
@@ -49,35 +60,42 @@ Fault ElementFault(FaultKind kind, const std::string& element, int number = 0) {
 
 }  // namespace
 
-harness::Model MakeWorld(std::uint64_t seed) {
+harness::Model MakeModel(std::uint64_t seed) {
   Random random(seed ^ 0x5eedULL);
-  harness::Model world;
+  harness::Model model;
   const int count = 6 + random.Below(10);
   for (int element = 0; element < count; ++element) {
-    world.elements.push_back(ElementName(element));
+    model.elements.push_back(ElementName(element));
   }
   for (int element = 0; element < count; ++element) {
     // Some elements have no associates, some share theirs.
     if (random.Chance(15)) {
       continue;
     }
-    std::vector<std::string>& associates = world.associates[ElementName(element)];
+    std::vector<std::string>& associates = model.associates[ElementName(element)];
     associates.resize(static_cast<std::size_t>(random.Below(6)));
     for (std::string& associate : associates) {
       associate = RandomEntry(random, count);
     }
   }
-  return world;
+  return model;
 }
 
-StepGenerator::StepGenerator(std::uint64_t seed, const harness::Model& world)
-    : random_(seed), world_(world), elementCount_(static_cast<int>(world.elements.size())) {
-  // Runs start as the host does once a part is open: "Select" active, and a
-  // few elements without a path.
+StepGenerator::StepGenerator(std::uint64_t seed, const harness::Model& model,
+                             const std::vector<harness::FaultSyntax>& faults)
+    : random_(seed), model_(model), elementCount_(static_cast<int>(model.elements.size())) {
+  for (const harness::FaultSyntax& syntax : faults) {
+    faultStreams_.push_back({syntax, Random(seed ^ KeywordHash(syntax.keyword))});
+  }
+  // Runs start as the host does once a part is open: "Select" active, and,
+  // where the faults hold no-path, a few elements without a path.
   pending_.push_back(event::Activate{"Select"});
+  const bool pathless = std::any_of(faults.begin(), faults.end(), [](const auto& syntax) {
+    return syntax.kind == FaultKind::NoPath;
+  });
   Random paths(seed ^ 0x9a7bULL);
-  for (const std::string& element : world_.elements) {
-    if (paths.Chance(5)) {
+  for (const std::string& element : model_.elements) {
+    if (pathless && paths.Chance(5)) {
       pending_.push_back(event::InjectFault{ElementFault(FaultKind::NoPath, element)});
     }
   }
@@ -120,34 +138,28 @@ void StepGenerator::Toggle(const Fault& fault, bool active) {
   }
 }
 
-// Any fault of the table, by its weight, set as its row says.
-void StepGenerator::DrawFault() {
-  const std::vector<harness::FaultSyntax>& table = harness::FaultTable();
-  int total = 0;
-  for (const harness::FaultSyntax& syntax : table) {
-    total += syntax.draw.weight;
-  }
-  int pick = random_.Below(total);
-  const harness::FaultSyntax* drawn = &table.front();
-  for (const harness::FaultSyntax& syntax : table) {
-    if (pick < syntax.draw.weight) {
-      drawn = &syntax;
-      break;
-    }
-    pick -= syntax.draw.weight;
+// The fault, by its weight, set as its row says; drawn from its own stream.
+void StepGenerator::DrawFault(FaultStream& stream) {
+  const harness::FaultSyntax& syntax = stream.syntax;
+  Random& random = stream.random;
+  if (!random.Chance(syntax.draw.weight)) {
+    return;
   }
   const std::string element =
-      drawn->takesElement ? ElementName(random_.Below(elementCount_)) : std::string();
+      syntax.takesElement ? ElementName(random.Below(elementCount_)) : std::string();
   // One statement each: as arguments of one call, the compiler would choose
   // which is drawn first, and a seed would give another run in another build.
-  const bool active = random_.Chance(drawn->draw.activeChance);
-  const int number = harness::DrawFaultNumber(drawn->draw.number, element, world_,
-                                              [this](int bound) { return random_.Below(bound); });
-  Toggle(ElementFault(drawn->kind, element, number), active);
+  const bool active = random.Chance(syntax.draw.activeChance);
+  const int number = harness::DrawFaultNumber(syntax.number, element, model_,
+                                              [&random](int bound) { return random.Below(bound); });
+  Toggle(ElementFault(syntax.kind, element, number), active);
 }
 
 void StepGenerator::Draw() {
-  const int roll = random_.Below(100);
+  for (FaultStream& stream : faultStreams_) {
+    DrawFault(stream);
+  }
+  const int roll = random_.Below(76);
   if (roll < 6) {
     const bool withoutEditor = random_.Chance(10);
     if (check_.Commands().NumberedCount() < MostLiveCommands) {
@@ -190,8 +202,6 @@ void StepGenerator::Draw() {
     } else {
       pending_.push_back(event::Activate{choice == 0 ? "Select" : "Measure"});
     }
-  } else if (roll < 95) {
-    DrawFault();
   } else {
     event::Identity identity;
     identity.call = static_cast<event::IdentityCall>(random_.Below(3));

@@ -1,6 +1,9 @@
-// Random worlds and runs from a seed, the same on every platform. A run is
+// Random models and runs from a seed, the same on every platform. A run is
 // drawn one event at a time, so that a run of any length takes the same
 // memory, and every event drawn is one that can happen where it stands.
+// Each fault is drawn from a stream of its own, seeded by its keyword, so
+// that a new row of the fault table adds its events to a seed's run and
+// moves no other's.
 #pragma once
 
 #include <cstddef>
@@ -36,16 +39,24 @@ const std::vector<std::string>& KindNames();
 std::string ElementName(int position);
 
 // The model elements of a run and what the service associates with each.
-harness::Model MakeWorld(std::uint64_t seed);
+harness::Model MakeModel(std::uint64_t seed);
 
 class StepGenerator {
  public:
-  StepGenerator(std::uint64_t seed, const harness::Model& world);
+  // Faults are drawn from `faults`, the fault table unless a test says otherwise.
+  StepGenerator(std::uint64_t seed, const harness::Model& model,
+                const std::vector<harness::FaultSyntax>& faults = harness::FaultTable());
   harness::HostEvent Next();
 
  private:
+  // A fault's own draws, from a stream named by its keyword.
+  struct FaultStream {
+    harness::FaultSyntax syntax;
+    Random random;
+  };
+
   void Draw();
-  void DrawFault();
+  void DrawFault(FaultStream& stream);
   // The events that take a fault from active to `active` or back; none when it is so.
   void Toggle(const harness::Fault& fault, bool active);
   std::string Entry();
@@ -54,7 +65,8 @@ class StepGenerator {
   int PickCommand();
 
   Random random_;
-  harness::Model world_;
+  std::vector<FaultStream> faultStreams_;
+  harness::Model model_;
   int elementCount_;
   harness::EventCheck check_;
   std::deque<harness::HostEvent> pending_;

@@ -47,14 +47,14 @@ std::optional<std::string> Compare(const char* what, const Lines& expected, cons
 }
 
 std::optional<std::string> Check(const Lines& expectedJournal, const Lines& actualJournal,
-                                 const ReferenceModel& model, LiveWorld& live) {
+                                 const ReferenceModel& reference, LiveWorld& live) {
   if (auto difference = Compare("host call", expectedJournal, actualJournal)) {
     return difference;
   }
-  if (auto difference = Compare("highlight", model.Highlight(), live.Highlight())) {
+  if (auto difference = Compare("highlight", reference.Highlight(), live.Highlight())) {
     return difference;
   }
-  if (auto difference = Compare("reference count", model.Objects(), live.Objects())) {
+  if (auto difference = Compare("reference count", reference.Objects(), live.Objects())) {
     return difference;
   }
   const Lines reports = live.Violations();
@@ -67,21 +67,21 @@ std::optional<std::string> Check(const Lines& expectedJournal, const Lines& actu
 // A run in progress on the loaded plug-in and on the model.
 class Run {
  public:
-  Run(const harness::Model& world, const std::string& pluginPath, std::string& error)
-      : live_(world, pluginPath, error),
-        model_(world, live_.InstanceSize(), live_.MetaClassRetrieved()) {}
+  Run(const harness::Model& model, const std::string& pluginPath, std::string& error)
+      : live_(model, pluginPath, error),
+        reference_(model, live_.InstanceSize(), live_.MetaClassRetrieved()) {}
 
   std::optional<std::string> Step(const harness::HostEvent& event) {
-    const Lines expected = model_.Apply(event);
+    const Lines expected = reference_.Apply(event);
     const Lines actual = live_.Apply(event);
-    return Check(expected, actual, model_, live_);
+    return Check(expected, actual, reference_, live_);
   }
 
   // Ends every command still live.
   std::optional<std::string> End() {
-    const Lines expected = model_.EndAll();
+    const Lines expected = reference_.EndAll();
     const Lines actual = live_.EndAll();
-    if (auto divergence = Check(expected, actual, model_, live_)) {
+    if (auto divergence = Check(expected, actual, reference_, live_)) {
       return divergence;
     }
     if (standin::EventService::SubscriptionCount() != 0) {
@@ -92,12 +92,12 @@ class Run {
 
  private:
   LiveWorld live_;
-  ReferenceModel model_;
+  ReferenceModel reference_;
 };
 
-std::optional<Divergence> RunAll(const harness::Model& world, const Events& events,
+std::optional<Divergence> RunAll(const harness::Model& model, const Events& events,
                                  const std::string& pluginPath, std::string& error) {
-  Run run(world, pluginPath, error);
+  Run run(model, pluginPath, error);
   if (!error.empty()) {
     return std::nullopt;
   }
@@ -112,14 +112,14 @@ std::optional<Divergence> RunAll(const harness::Model& world, const Events& even
   return std::nullopt;
 }
 
-bool Diverges(const harness::Model& world, const Events& events, const std::string& pluginPath) {
+bool Diverges(const harness::Model& model, const Events& events, const std::string& pluginPath) {
   std::string error;
-  return RunAll(world, events, pluginPath, error).has_value();
+  return RunAll(model, events, pluginPath, error).has_value();
 }
 
 // Drops chunks of events, ever smaller, as long as the run still diverges;
 // what is left of a cut is kept only where it can still happen.
-Events Shorten(const harness::Model& world, Events events, const std::string& pluginPath,
+Events Shorten(const harness::Model& model, Events events, const std::string& pluginPath,
                const std::function<void(int)>& onRun) {
   const int mostRuns = 3000;
   int runs = 0;
@@ -138,7 +138,7 @@ Events Shorten(const harness::Model& world, Events events, const std::string& pl
       if (onRun) {
         onRun(runs);
       }
-      if (candidate.size() < events.size() && Diverges(world, candidate, pluginPath)) {
+      if (candidate.size() < events.size() && Diverges(model, candidate, pluginPath)) {
         events = std::move(candidate);
         chunks = std::max<std::size_t>(chunks - 1, 2);
         shortened = true;
@@ -233,28 +233,28 @@ std::string StepName(const Events& events, long index) {
 
 }  // namespace
 
-std::string FindDivergence(const harness::Model& world, const Events& events,
+std::string FindDivergence(const harness::Model& model, const Events& events,
                            const std::string& pluginPath, std::string& error) {
   const Events feasible = harness::Feasible(events);
-  const std::optional<Divergence> divergence = RunAll(world, feasible, pluginPath, error);
+  const std::optional<Divergence> divergence = RunAll(model, feasible, pluginPath, error);
   return divergence ? "at step " + std::to_string(divergence->step + 1) + " (" +
                           StepName(feasible, divergence->step) + "): " + divergence->what
                     : std::string();
 }
 
 int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& err) {
-  const harness::Model world = MakeWorld(options.seed);
+  const harness::Model model = MakeModel(options.seed);
   std::deque<harness::HostEvent> kept;
   KeptStart keptStart;
   std::optional<Divergence> divergence;
   {
     std::string error;
-    Run run(world, options.pluginPath, error);
+    Run run(model, options.pluginPath, error);
     if (!error.empty()) {
       err << "qelhost: error: " << error << "\n";
       return 2;
     }
-    StepGenerator generator(options.seed, world);
+    StepGenerator generator(options.seed, model);
     for (long step = 0; step < options.steps && !divergence; ++step) {
       kept.push_back(generator.Next());
       if (kept.size() > std::max<std::size_t>(options.keptEvents, 1)) {
@@ -276,7 +276,7 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
   }
   if (!divergence) {
     out << "validated " << options.steps << " steps from seed " << options.seed << " on "
-        << world.elements.size()
+        << model.elements.size()
         << " elements: every host call, highlight and reference count agreed with the model, "
            "and every reference balanced at the end\n";
     return 0;
@@ -295,23 +295,23 @@ int Validate(const ValidationOptions& options, std::ostream& out, std::ostream& 
   Events failing = recent;
   if (!whole) {
     failing = keptStart.Before(recent);
-    if (!Diverges(world, failing, options.pluginPath)) {
+    if (!Diverges(model, failing, options.pluginPath)) {
       out << "# the last " << recent.size()
           << " steps, after a start like theirs, do not diverge on their own: replay the seed "
              "to see it\n";
       return 1;
     }
   }
-  const Events shortened = Shorten(world, failing, options.pluginPath, options.onShortening);
+  const Events shortened = Shorten(model, failing, options.pluginPath, options.onShortening);
   std::string error;
-  const std::optional<Divergence> again = RunAll(world, shortened, options.pluginPath, error);
+  const std::optional<Divergence> again = RunAll(model, shortened, options.pluginPath, error);
   out << "# shortened to " << shortened.size() << " steps that still diverge";
   if (again) {
     out << " (at step " << again->step + 1 << ", " << StepName(shortened, again->step) << ": "
         << again->what << ")";
   }
   out << ";\n# as a scenario, which qelhost runs as it stands:\n\n"
-      << scenario::ScenarioText(world, shortened);
+      << scenario::ScenarioText(model, shortened);
   return 1;
 }
 

@@ -34,7 +34,7 @@ struct ValidationOptions {
 // plug-in beside the running program. Empty when
 // every step agreed and every reference balanced; otherwise where and how
 // they first differed. `error` is set when the plug-in cannot be loaded.
-std::string FindDivergence(const harness::Model& world,
+std::string FindDivergence(const harness::Model& model,
                            const std::vector<harness::HostEvent>& events,
                            const std::string& pluginPath, std::string& error);
 

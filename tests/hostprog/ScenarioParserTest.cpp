@@ -153,10 +153,14 @@ TEST(ScenarioParser, LineEndsBlanksAndCommentsChangeNothingButTheComment) {
     EXPECT_EQ(result.scenario.steps[1].text, "select A B");
   }
   EXPECT_EQ(Parse(spaced).scenario.steps[1].comment, "last");
-  // Columns count bytes from 1, a tab as one.
+  // Columns count characters from 1, a tab as one, and a two-byte "é" as one.
   const scenario::ParseResult tabbed = Parse("element A\r\n\tselect A\tQ\r\n");
   ASSERT_TRUE(tabbed.error);
   EXPECT_EQ(tabbed.error->Text(), "test.scenario:2:11: error: unknown element \"Q\"");
+  const scenario::ParseResult accented = Parse("activate \"\xc3\xa9\" Q\n");
+  ASSERT_TRUE(accented.error);
+  EXPECT_EQ(accented.error->Text(),
+            "test.scenario:1:14: error: \"activate\" takes one command name");
 }
 
 // A command name that needs quotes keeps them in the step's text, and reads back the same.

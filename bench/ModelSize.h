@@ -7,7 +7,7 @@
 
 namespace bench {
 
-struct WorldSize {
+struct ModelSize {
   int selected;
   int associatesEach;
   long long Entries() const { return static_cast<long long>(selected) * associatesEach; }
@@ -21,7 +21,7 @@ struct WorldSize {
     return std::to_string(selected) + " x " + std::to_string(associatesEach);
   }
   // Reads a Shape() back into `size`; false when `shape` is not one, or a count is below 1.
-  static bool FromShape(const std::string& shape, WorldSize& size) {
+  static bool FromShape(const std::string& shape, ModelSize& size) {
     char times = '\0';
     return static_cast<bool>(std::istringstream(shape) >> size.selected >> times >>
                              size.associatesEach) &&
