@@ -132,6 +132,25 @@ int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& e
   return Run(scenario, PluginPathOf(options), options.trace, out, err);
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow at
+// start, which a limit on the address space would refuse: its builds set none.
+#if defined(__SANITIZE_ADDRESS__)
+#define QEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+std::uint64_t MemoryLimitOf(const hostprog::Options& options) {
+#if defined(QEL_ADDRESS_SANITIZER)
+  (void)options;
+  return 0;
+#else
+  return options.memoryLimit.value_or(limits::DefaultMemoryLimitMiB);
+#endif
+}
+
 // The same run in a child process, watched from here. The scenario is read
 // here too, for the phases to expect of the child.
 int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostream& err,
@@ -150,12 +169,14 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
       expected.steps.push_back(text::EscapedForTranscript(step.text));
     }
   }
+  expected.memoryLimitMiB = MemoryLimitOf(options);
   const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
   hostprog::ChildMonitor monitor(std::move(expected), out, err, hostprog::StandardErrorIsTerminal(),
                                  std::chrono::seconds(timeLimit));
   hostprog::ChildRun run;
   std::string error;
-  if (!hostprog::RunInChild(hostprog::ChildArguments(options), monitor, run, error)) {
+  if (!hostprog::RunInChild(hostprog::ChildArguments(options), MemoryLimitOf(options), monitor, run,
+                            error)) {
     err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }
