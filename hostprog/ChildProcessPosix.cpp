@@ -19,6 +19,7 @@
 #include <iterator>
 #include <vector>
 
+#include "hostprog/AddressSanitizer.h"
 #include "hostprog/ChildChannel.h"
 #include "hostprog/ChildProcess.h"
 #include "hostprog/ChildReports.h"
@@ -324,6 +325,8 @@ struct Cleanup {
 // child started, but a process that left it (setsid, setpgid) is found
 // only as qelhost's child, once its parents are gone. True when all went.
 bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLiving) {
+  // A killed process may still look alive for a moment: each is counted once.
+  std::vector<pid_t> killed;
   for (;;) {
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
@@ -332,7 +335,10 @@ bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLivin
     for (pid_t process : children) {
       any = true;
       if (!IsZombie(process)) {
-        cleanup.leftRunning += countLiving ? 1 : 0;
+        if (std::find(killed.begin(), killed.end(), process) == killed.end()) {
+          killed.push_back(process);
+          cleanup.leftRunning += countLiving ? 1 : 0;
+        }
         if (kill(process, SIGKILL) != 0 && errno != ESRCH) {
           cleanup.problem = Failure("cannot end a process the plug-in left");
         }
@@ -402,6 +408,7 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   int initEnds[2] = {-1, -1};
   const char* namespaceSetting = std::getenv("QELHOST_PID_NAMESPACE");
   const bool namespaceAllowed =
+      !AddressSanitizer &&
       (namespaceSetting == nullptr || std::strcmp(namespaceSetting, "no") != 0) &&
       pipe2(initEnds, O_CLOEXEC) == 0;
   // The child's own program, in the process that runs it.
@@ -528,6 +535,9 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
         if (record.signal == SIGCHLD) {
           childSignalled = true;
         } else if (record.sender != 0 && OfTheRun(record.sender, child)) {
+          // What the child wrote before the plug-in sent it is on the channel
+          // by now: its phase is the signal's.
+          ReadAvailable(channelRead, mostReads, fromChannel);
           monitor.SignalFromPlugin(SignalText(record.signal));
         } else if (record.signal == SIGCONT) {
           monitor.Continued();
@@ -558,6 +568,7 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
             monitor.ChildStopped("");
             break;
           case InitRecord::Signalled:
+            ReadAvailable(channelRead, mostReads, fromChannel);
             monitor.SignalFromPlugin(SignalText(record.value));
             break;
           case InitRecord::LeftRunning:

@@ -13,6 +13,7 @@
 #include "harness/PluginUnderTest.h"
 #include "harness/ScenarioParser.h"
 #include "harness/TextEscape.h"
+#include "hostprog/AddressSanitizer.h"
 #include "hostprog/CheckedOutput.h"
 #include "hostprog/ChildProcess.h"
 #include "hostprog/ChildReports.h"
@@ -134,21 +135,9 @@ int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& e
 
 // AddressSanitizer reserves terabytes of address space for its shadow at
 // start, which a limit on the address space would refuse: its builds set none.
-#if defined(__SANITIZE_ADDRESS__)
-#define QEL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QEL_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 std::uint64_t MemoryLimitOf(const hostprog::Options& options) {
-#if defined(QEL_ADDRESS_SANITIZER)
-  (void)options;
-  return 0;
-#else
-  return options.memoryLimit.value_or(limits::DefaultMemoryLimitMiB);
-#endif
+  return hostprog::AddressSanitizer ? 0
+                                    : options.memoryLimit.value_or(limits::DefaultMemoryLimitMiB);
 }
 
 // The same run in a child process, watched from here. The scenario is read

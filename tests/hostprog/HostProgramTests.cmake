@@ -403,7 +403,7 @@ endforeach()
 unset(qel_hostile_words)
 # An allocation past the memory limit fails, and is said so. AddressSanitizer
 # keeps the address space a limit would cut, so its build sets none.
-if(NOT QEL_SANITIZERS)
+if(NOT "address" IN_LIST QEL_SANITIZERS)
   qel_hostile_row(allocates-past-its-limit QELAllocatingPlugin "" to-step-4 3 --memory-limit 256)
 endif()
 
@@ -448,8 +448,8 @@ endforeach()
 # of its own spins, or while its child loops with its death signal cleared:
 # nothing of the run outlives it where the child has a PID namespace of its
 # own. Where the system refuses one, or QELHOST_PID_NAMESPACE=no turns it
-# off, the rows are skipped.
-if("QELEscapingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
+# off, the rows are skipped; AddressSanitizer's builds make none.
+if("QELEscapingPlugin" IN_LIST QEL_HOSTILE_FIXTURES AND NOT "address" IN_LIST QEL_SANITIZERS)
   set(HOSTILE QELEscapingPlugin)
   set(qel_escaping_transcript ${CMAKE_CURRENT_BINARY_DIR}/hostile/escaping-to-step-4.expected)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-to-step-4.expected
