@@ -36,6 +36,10 @@ enum class Kind : char {
   // Only as a mark in the standard streams: the child could no longer write
   // on the channel, which the plug-in closed.
   Closed = 'c',
+  // An allocation failed in the child: its memory limit, as far as it can be told.
+  OutOfMemory = 'm',
+  // The processes the plug-in left running when a phase ended, which the child ended.
+  LeftRunning = 'l',
 };
 
 inline constexpr std::size_t SecretSize = 32;

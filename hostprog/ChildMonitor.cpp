@@ -23,6 +23,10 @@ std::string Lines(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
 }
 
+std::string Processes(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " process" : " processes");
+}
+
 std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMessage(text) + "\""; }
 
 std::string Bytes(std::uint64_t count) {
@@ -32,7 +36,8 @@ std::string Bytes(std::uint64_t count) {
 }  // namespace
 
 ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err,
-                           bool showProgress, std::chrono::seconds timeLimit, std::string secret)
+                           bool showProgress, std::chrono::seconds timeLimit, std::string secret,
+                           std::function<Clock::time_point()> clock)
     : expected_(std::move(expected)),
       secret_(std::move(secret)),
       out_(out),
@@ -40,17 +45,9 @@ ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream
       progress_(err, showProgress && expected_.validation, expected_.validationSteps,
                 expected_.seed),
       decoder_(secret_),
-      timeLimit_(timeLimit) {}
-
-bool ChildMonitor::Waited(Duration waited) {
-  if (signsOfLife_ != signsOfLifeSeen_) {
-    signsOfLifeSeen_ = signsOfLife_;
-    waited_ = {};
-    return false;
-  }
-  waited_ += waited;
-  return waited_ >= timeLimit_;
-}
+      timeLimit_(timeLimit),
+      clock_(std::move(clock)),
+      lastSignOfLife_(clock_()) {}
 
 void ChildMonitor::FromChannel(const char* data, std::size_t size) {
   decoder_.Add(data, size);
@@ -58,6 +55,11 @@ void ChildMonitor::FromChannel(const char* data, std::size_t size) {
     // Stray bytes are said once they end, however many reads brought them.
     NoteStrayBytes();
     Take(*message);
+  }
+  // The limit counts again from the read that brought the sign of life.
+  if (signsOfLife_ != signsOfLifeSeen_) {
+    signsOfLifeSeen_ = signsOfLife_;
+    lastSignOfLife_ = clock_();
   }
   // The transcript as it comes: a run that hangs shows where.
   out_.flush();
@@ -85,6 +87,12 @@ void ChildMonitor::Take(const channel::Message& message) {
       return;
     case channel::Kind::Closed:
       Forged("a closed channel, " + Quoted(message.payload), "which is a mark and no report");
+      return;
+    case channel::Kind::OutOfMemory:
+      TakeOutOfMemory();
+      return;
+    case channel::Kind::LeftRunning:
+      TakeLeftRunning(message.payload);
       return;
   }
 }
@@ -200,6 +208,29 @@ void ChildMonitor::TakeProgress(const channel::Message& message) {
     ++signsOfLife_;
     progress_.Shortening(shorteningRuns_);
   }
+}
+
+void ChildMonitor::TakeOutOfMemory() {
+  if (outOfMemory_) {
+    return;
+  }
+  outOfMemory_ = true;
+  Err() << "qelhost: error: an allocation failed in the plug-in's process " << PhaseText();
+  if (expected_.memoryLimitMiB > 0) {
+    Err() << ": it reached its memory limit of " << expected_.memoryLimitMiB << " MiB";
+  }
+  Err() << "\n";
+}
+
+void ChildMonitor::TakeLeftRunning(const std::string& payload) {
+  std::uint64_t count = 0;
+  if (!ParseWhole(payload, count) || count == 0) {
+    Forged("processes left running: " + Quoted(payload), "which is no count");
+    return;
+  }
+  leftWhenReturning_ += count;
+  Err() << "qelhost: error: the plug-in left " << Processes(count) << " running " << PhaseText()
+        << ", after it returned: qelhost ended " << (count == 1 ? "it" : "them") << "\n";
 }
 
 void ChildMonitor::Forged(const std::string& report, const std::string& why) {
@@ -319,28 +350,41 @@ void ChildMonitor::CutMarks(Writing& writing) {
   writing.pending.erase(0, at);
 }
 
+// A line is counted once, however long: past LongestLine it is shown cut,
+// and the rest of it only counted in bytes.
 void ChildMonitor::AddText(Writing& writing, std::string_view text) {
+  writing.bytes += text.size();
   while (!text.empty()) {
     const std::size_t newline = text.find('\n');
     const std::size_t piece = std::min(newline, text.size());
-    writing.partial.append(text.substr(0, piece));
+    if (!writing.cutting) {
+      writing.partial.append(text.substr(0, std::min(piece, LongestLine - writing.partial.size())));
+    }
     text.remove_prefix(newline == std::string_view::npos ? piece : piece + 1);
-    if (newline != std::string_view::npos || writing.partial.size() >= LongestLine) {
-      Hold(writing, std::move(writing.partial));
+    if (newline != std::string_view::npos) {
+      if (!writing.cutting) {
+        Hold(writing, std::move(writing.partial));
+      }
       writing.partial.clear();
+      writing.cutting = false;
+    } else if (!writing.cutting && writing.partial.size() >= LongestLine) {
+      Hold(writing, std::move(writing.partial), true);
+      writing.partial.clear();
+      writing.cutting = true;
     }
   }
 }
 
-void ChildMonitor::Hold(Writing& writing, std::string line) {
+void ChildMonitor::Hold(Writing& writing, std::string line, bool cut) {
   // A line end of the Windows C runtime's text mode is a line end.
-  if (!line.empty() && line.back() == '\r') {
+  if (!cut && !line.empty() && line.back() == '\r') {
     line.pop_back();
   }
   ++writing.lines;
+  writing.cutLines += cut ? 1 : 0;
   // Past the lines shown, only the count is kept.
   if (writing.lines <= ShownLines) {
-    held_.push_back({writing.marks, writing.stream, writing.phase, std::move(line)});
+    held_.push_back({writing.marks, writing.stream, writing.phase, std::move(line), cut});
   }
 }
 
@@ -354,7 +398,9 @@ void ChildMonitor::Release(bool all) {
     const HeldLine& line = held_[shown];
     Err() << "qelhost: the plug-in wrote to "
           << (line.stream == PluginStream::Output ? output_.name : error_.name) << " " << line.phase
-          << ": " << Quoted(line.text) << "\n";
+          << ": " << Quoted(line.text)
+          << (line.cut ? ", cut at " + std::to_string(LongestLine) + " bytes" : std::string())
+          << "\n";
   }
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(shown));
 }
@@ -375,6 +421,8 @@ void ChildMonitor::Conclude() {
       Hold(*writing, std::move(writing->partial));
       writing->partial.clear();
     }
+    // A line ended by a mark or the end ends its cutting.
+    writing->cutting = false;
   }
   Release(true);
   if (strayNotShown_ > 0) {
@@ -390,6 +438,11 @@ void ChildMonitor::Conclude() {
       Err() << "qelhost: the plug-in wrote " << Lines(writing->lines - ShownLines) << " more to "
             << writing->name << ", not shown\n";
     }
+    if (writing->cutLines > 0) {
+      Err() << "qelhost: the plug-in wrote " << writing->bytes << " bytes to " << writing->name
+            << " in all, in " << Lines(writing->cutLines) << " longer than " << LongestLine
+            << " bytes, cut\n";
+    }
   }
   progress_.Clear();
 }
@@ -398,19 +451,57 @@ std::string ChildMonitor::WhatItWrote() const {
   std::string what;
   for (const Writing* writing : {&output_, &error_}) {
     if (writing->lines > 0) {
-      what +=
-          (what.empty() ? "it wrote " : " and ") + Lines(writing->lines) + " to " + writing->name;
+      what += (what.empty() ? "it wrote " : " and ") + Lines(writing->lines) +
+              (writing->cutLines > 0 ? " (" + std::to_string(writing->bytes) + " bytes)" : "") +
+              " to " + writing->name;
     }
   }
   if (forged_) {
     what += what.empty() ? "it wrote" : " and";
     what += " on qelhost's own channel";
   }
+  if (outOfMemory_) {
+    what += what.empty() ? "it" : " and";
+    what += " ran out of memory";
+  }
+  if (signalled_) {
+    what += what.empty() ? "it" : " and";
+    what += " sent qelhost a signal";
+  }
+  if (leftRunning_ + leftWhenReturning_ > 0) {
+    what += what.empty() ? "it" : " and";
+    what += " left " + Processes(leftRunning_ + leftWhenReturning_) + " running";
+  }
   return what.empty() ? what : what + ", shown above";
 }
 
+void ChildMonitor::SignalFromPlugin(const std::string& signal) {
+  signalled_ = true;
+  Err() << "qelhost: error: the plug-in's process sent qelhost " << signal << " " << PhaseText()
+        << "\n";
+  err_.flush();
+}
+
+void ChildMonitor::Continued() {
+  Err() << "qelhost: note: qelhost was stopped and continued " << PhaseText()
+        << ": the plug-in's process and the time limit went on meanwhile\n";
+  err_.flush();
+}
+
+void ChildMonitor::QelhostProblem(const std::string& problem) {
+  Err() << "qelhost: error: " << problem << "\n";
+}
+
+void ChildMonitor::LeftRunning(std::size_t processes) { leftRunning_ = processes; }
+
 int ChildMonitor::Ended(const ChildEnding& ending) {
   Conclude();
+  if (leftRunning_ > 0) {
+    // Whatever the child reported, its processes outlived it.
+    err_ << "qelhost: error: the plug-in left " << Processes(leftRunning_) << " running "
+         << PhaseText() << " when its process ended: qelhost ended "
+         << (leftRunning_ == 1 ? "it" : "them") << "\n";
+  }
   if (finished_ && ending.exited && ending.exitStatus == *finished_) {
     const std::string wrote = WhatItWrote();
     if (wrote.empty() || *finished_ == BadInput) {
@@ -440,7 +531,11 @@ int ChildMonitor::Ended(const ChildEnding& ending) {
 int ChildMonitor::TimedOut() {
   Conclude();
   err_ << "qelhost: error: the plug-in did not return within " << timeLimit_.count() << " s "
-       << PhaseText(true) << ": qelhost stopped its process\n";
+       << PhaseText(true) << ": "
+       << (childStopped_.empty()
+               ? "qelhost stopped its process"
+               : "its process was stopped by " + childStopped_ + ", and qelhost ended it")
+       << "\n";
   return PluginHung;
 }
 

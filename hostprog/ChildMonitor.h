@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,8 @@ struct ExpectedRun {
   bool validation = false;
   std::uint64_t validationSteps = 0;
   std::uint64_t seed = 0;
+  // The child's memory limit in MiB, 0 for none.
+  std::uint64_t memoryLimitMiB = 0;
 };
 
 // How the child's process ended, in the system's terms.
@@ -47,12 +50,15 @@ enum class PluginStream { Output, Error };
 
 class ChildMonitor {
  public:
-  using Duration = std::chrono::steady_clock::duration;
+  using Clock = std::chrono::steady_clock;
+  using Duration = Clock::duration;
 
-  // `timeLimit`: how long the child may go without a sign of life;
-  // `secret`: the run's, which the child's frames and marks must hold.
+  // `timeLimit`: how long the child may go without a sign of life, by
+  // `clock` (the system's steady clock but in tests); `secret`: the run's,
+  // which the child's frames and marks must hold.
   ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool showProgress,
-               std::chrono::seconds timeLimit, std::string secret = channel::MakeSecret());
+               std::chrono::seconds timeLimit, std::string secret = channel::MakeSecret(),
+               std::function<Clock::time_point()> clock = &Clock::now);
 
   // For the child, and for nobody else.
   const std::string& Secret() const { return secret_; }
@@ -62,12 +68,25 @@ class ChildMonitor {
   // Bytes the child wrote to its standard output or error: the plug-in's,
   // and the child's marks.
   void FromPlugin(PluginStream stream, const char* data, std::size_t size);
-  // qelhost waited this long for the child. Only such waits count against
-  // the time limit, from the last sign of life on (a phase entered in order,
-  // a validation's progress); true once past it.
-  bool Waited(Duration waited);
-  // What is left of the limit since the last sign of life Waited saw.
-  Duration TimeLeft() const { return timeLimit_ - waited_; }
+  // The time limit counts by the clock from the last sign of life (a phase
+  // entered in order, a validation's steps done going up), whatever else
+  // the child sends or writes meanwhile.
+  Clock::time_point Deadline() const { return lastSignOfLife_ + timeLimit_; }
+  bool PastTimeLimit() const { return clock_() >= Deadline(); }
+  std::chrono::seconds TimeLimit() const { return timeLimit_; }
+
+  // A signal that the plug-in's process or one it started sent qelhost;
+  // misbehaving, said with the phase.
+  void SignalFromPlugin(const std::string& signal);
+  // Processes of the run still alive once the child ended on its own, which
+  // qelhost then ended.
+  void LeftRunning(std::size_t processes);
+  // The child's process was stopped by `signal`, or went on again (empty).
+  void ChildStopped(const std::string& signal) { childStopped_ = signal; }
+  // qelhost was continued after a stop, from outside the run.
+  void Continued();
+  // What qelhost itself could not do with the child's processes.
+  void QelhostProblem(const std::string& problem);
 
   // qelhost's exit status once the child ended on its own, with what
   // happened said on standard error.
@@ -94,12 +113,18 @@ class ChildMonitor {
     std::size_t marks = 0;
     std::string phase;
     std::uint64_t lines = 0;
+    // Every byte of the plug-in's, and the lines too long to show whole.
+    std::uint64_t bytes = 0;
+    std::uint64_t cutLines = 0;
+    // The rest of a line cut is counted, not kept.
+    bool cutting = false;
   };
   struct HeldLine {
     std::size_t mark;
     PluginStream stream;
     std::string phase;
     std::string text;
+    bool cut;
   };
 
   void Take(const channel::Message& message);
@@ -108,6 +133,8 @@ class ChildMonitor {
   void EnterPhase(const std::string& payload);
   void TakeFinished(const std::string& payload);
   void TakeProgress(const channel::Message& message);
+  void TakeOutOfMemory();
+  void TakeLeftRunning(const std::string& payload);
   bool FollowsCurrent(const Phase& next) const;
   bool MayFinishWith(int status) const;
   void Forged(const std::string& report, const std::string& why);
@@ -118,7 +145,7 @@ class ChildMonitor {
   std::string TextOf(const Phase& phase) const;
   void CutMarks(Writing& writing);
   void AddText(Writing& writing, std::string_view text);
-  void Hold(Writing& writing, std::string line);
+  void Hold(Writing& writing, std::string line, bool cut = false);
   // Shows the held lines of every phase both streams are past, or all.
   void Release(bool all);
   std::ostream& Err();
@@ -145,13 +172,17 @@ class ChildMonitor {
   int shorteningRuns_ = 0;
   std::uint64_t signsOfLife_ = 0;
   std::chrono::seconds timeLimit_;
-  // Since the last sign of life, as Waited saw it.
-  Duration waited_{};
+  std::function<Clock::time_point()> clock_;
+  Clock::time_point lastSignOfLife_;
   std::uint64_t signsOfLifeSeen_ = 0;
   bool forged_ = false;
-  Writing output_{
-      PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in", 0};
-  Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in", 0};
+  bool signalled_ = false;
+  bool outOfMemory_ = false;
+  std::size_t leftRunning_ = 0;
+  std::uint64_t leftWhenReturning_ = 0;
+  std::string childStopped_;
+  Writing output_{PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in"};
+  Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in"};
   std::vector<HeldLine> held_;
 };
 

@@ -3,10 +3,13 @@
 // transcript, qelhost's messages and the phases), its standard output and
 // error (the plug-in's writing), how long each phase takes and how it ends.
 // The child never outlives qelhost: on Linux it is in a process group of its
-// own and gets SIGKILL when qelhost dies; on Windows it is in a job that ends
-// with qelhost's handle to it. Each system has its own ChildProcess*.cpp.
+// own and gets SIGKILL when qelhost dies, and what it leaves is found as
+// qelhost's children, qelhost being their subreaper; on Windows it is in a
+// job that ends with qelhost's handle to it. Each system has its own
+// ChildProcess*.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,11 @@ struct ChildRun {
 };
 
 // Runs this program again with `arguments`, under `monitor`, and stops the
-// child once the monitor's time limit is past; false, with the reason in
-// `error`, when no child could be started.
-bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
-                std::string& error);
+// child once the monitor's time limit is past; its memory is held to
+// `memoryLimitMiB` (none when 0). False, with the reason in `error`, when no
+// child could be started.
+bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
+                ChildMonitor& monitor, ChildRun& run, std::string& error);
 
 // Ends this process by `signal`, as it would have ended without qelhost's handler.
 void EndBySignal(int signal);

@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,28 +12,44 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
+#include "hostprog/AddressSanitizer.h"
 #include "hostprog/ChildChannel.h"
 #include "hostprog/ChildProcess.h"
 #include "hostprog/ChildReports.h"
+#include "hostprog/ProcessTree.h"
 
 namespace hostprog {
 namespace {
 
+using namespace processes;
+
 using Clock = std::chrono::steady_clock;
 
-// The signals that stop qelhost, and SIGCHLD, come to the wait for the child
-// as one byte each on this pipe, together with the child's own pipes.
+// The signals qelhost watches come to the wait for the child as one record
+// each on this pipe, together with the child's own pipes: SIGCHLD, the stops
+// (SIGTERM, SIGINT, SIGHUP), the others whose default ends qelhost, which
+// only a plug-in would send it in a run, and SIGCONT, after a stop.
 int signalPipe[2] = {-1, -1};
-const int WatchedSignals[] = {SIGCHLD, SIGTERM, SIGINT, SIGHUP};
+const int WatchedSignals[] = {SIGCHLD, SIGTERM, SIGINT,  SIGHUP, SIGQUIT,
+                              SIGUSR1, SIGUSR2, SIGALRM, SIGCONT};
 
-void OnSignal(int signal) {
+struct SignalRecord {
+  int signal;
+  pid_t sender;
+};
+
+void OnSignal(int signal, siginfo_t* info, void*) {
   const int saved = errno;
-  const char byte = static_cast<char>(signal);
-  if (write(signalPipe[1], &byte, 1) < 0) {
+  const bool sent = info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE ||
+                                        info->si_code == SI_TKILL);
+  const SignalRecord record = {signal, sent ? info->si_pid : 0};
+  if (write(signalPipe[1], &record, sizeof record) < 0) {
     // A full pipe holds enough of them already.
   }
   errno = saved;
@@ -82,10 +101,135 @@ std::string Failure(const char* what) { return std::string(what) + ": " + std::s
 
 enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
+// In a PID namespace of its own, the run's first process stands in for
+// qelhost there: it starts the child, reaps what is orphaned to it, and
+// tells qelhost on a pipe what becomes of the child, which is not qelhost's
+// own child any more, and which signals the plug-in sent it.
+struct InitRecord {
+  enum Kind : int { Stopped, Continued, Ended, LeftRunning, Signalled };
+  int kind;
+  int value;
+};
+int initWrite = -1;
+// What a plug-in may send the process it takes for qelhost.
+const int RelayedSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
+void Tell(InitRecord::Kind kind, int value) {
+  const InitRecord record = {kind, value};
+  if (write(initWrite, &record, sizeof record) < 0) {
+    // qelhost is gone: the kernel ends the namespace with this process.
+  }
+}
+
+void OnRelayedSignal(int signal) {
+  const int saved = errno;
+  Tell(InitRecord::Signalled, signal);
+  errno = saved;
+}
+
+// The first process of the namespace: starts the child by `start`, and ends
+// once the child has, after telling qelhost how, and how many processes it
+// left: the kernel then ends every other process of the namespace.
+template <typename Start>
+[[noreturn]] void RunAsFirstProcess(const Start& start) {
+  struct sigaction relay = {};
+  relay.sa_handler = OnRelayedSignal;
+  sigemptyset(&relay.sa_mask);
+  for (int signal : RelayedSignals) {
+    sigaction(signal, &relay, nullptr);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (int signal : RelayedSignals) {
+      sigaction(signal, &standard, nullptr);
+    }
+    close(initWrite);
+    start();
+  }
+  if (child < 0) {
+    _exit(127);
+  }
+  for (;;) {
+    int status = 0;
+    const pid_t got = waitpid(-1, &status, WUNTRACED | WCONTINUED);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      _exit(127);
+    }
+    if (got != child) {
+      continue;
+    }
+    if (WIFSTOPPED(status)) {
+      Tell(InitRecord::Stopped, WSTOPSIG(status));
+    } else if (WIFCONTINUED(status)) {
+      Tell(InitRecord::Continued, 0);
+    } else {
+      Tell(InitRecord::LeftRunning, static_cast<int>(LivingDescendants()));
+      Tell(InitRecord::Ended, status);
+      _exit(0);
+    }
+  }
+}
+
+// What the wait for the run's end found.
+struct Cleanup {
+  // The processes of the run alive once the child had ended, which qelhost ended.
+  std::size_t leftRunning = 0;
+  // Processes that did not end within the time allowed.
+  std::vector<pid_t> notEnded;
+  std::string problem;
+};
+
+// Kills and reaps every child of qelhost, and what they leave to it in turn,
+// until none is left or `deadline` is past: the child's group had all the
+// child started, but a process that left it (setsid, setpgid) is found
+// only as qelhost's child, once its parents are gone. True when all went.
+bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLiving) {
+  // A killed process may still look alive for a moment: each is counted once.
+  std::vector<pid_t> killed;
+  for (;;) {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    const std::vector<pid_t> children = Children();
+    bool any = false;
+    for (pid_t process : children) {
+      any = true;
+      if (!IsZombie(process)) {
+        if (std::find(killed.begin(), killed.end(), process) == killed.end()) {
+          killed.push_back(process);
+          cleanup.leftRunning += countLiving ? 1 : 0;
+        }
+        if (kill(process, SIGKILL) != 0 && errno != ESRCH) {
+          cleanup.problem = Failure("cannot end a process the plug-in left");
+        }
+      }
+    }
+    if (!any) {
+      errno = 0;
+      // Children() reads /proc; where it cannot, the wait itself says.
+      if (waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) {
+        return true;
+      }
+    }
+    if (Clock::now() >= deadline) {
+      cleanup.notEnded = children;
+      return false;
+    }
+    // A killed process goes at the system's pace: a moment, then a look again.
+    const timespec moment = {0, 2000000};
+    nanosleep(&moment, nullptr);
+  }
+}
+
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
-                std::string& error) {
+bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
+                ChildMonitor& monitor, ChildRun& run, std::string& error) {
   int channelEnds[2] = {-1, -1};
   int outputEnds[2] = {-1, -1};
   int errorEnds[2] = {-1, -1};
@@ -97,19 +241,20 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
     return false;
   }
   struct sigaction action = {};
-  action.sa_handler = OnSignal;
+  action.sa_sigaction = OnSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   struct sigaction previous[std::size(WatchedSignals)];
   for (std::size_t index = 0; index < std::size(WatchedSignals); ++index) {
     const int signal = WatchedSignals[index];
     sigaction(signal, nullptr, &previous[index]);
     // A stop ignored since qelhost started (nohup, a background job) stays ignored.
-    if (signal == SIGCHLD || previous[index].sa_handler != SIG_IGN) {
+    if (signal == SIGCHLD || signal == SIGCONT || previous[index].sa_handler != SIG_IGN) {
       sigaction(signal, &action, nullptr);
     }
   }
-  // What the plug-in forks is orphaned to qelhost when the child ends, and
-  // reaped here once its process group is stopped.
+  // What the plug-in forks is orphaned to qelhost when its parent ends, so
+  // that it is found and ended here, whatever group or session it went to.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 
   std::vector<std::string> command = {"qelhost"};
@@ -122,17 +267,25 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   const std::string channelValue =
       channel::VariableValue(static_cast<std::uint64_t>(channelEnds[1]), monitor.Secret());
   const pid_t parent = getpid();
+  const rlimit memory = {static_cast<rlim_t>(memoryLimitMiB) << 20,
+                         static_cast<rlim_t>(memoryLimitMiB) << 20};
 
-  const pid_t child = fork();
-  if (child == 0) {
-    for (std::size_t index = 0; index < std::size(WatchedSignals); ++index) {
-      sigaction(WatchedSignals[index], &previous[index], nullptr);
-    }
+  int initEnds[2] = {-1, -1};
+  const char* namespaceSetting = std::getenv("QELHOST_PID_NAMESPACE");
+  const bool namespaceAllowed =
+      !AddressSanitizer &&
+      (namespaceSetting == nullptr || std::strcmp(namespaceSetting, "no") != 0) &&
+      pipe2(initEnds, O_CLOEXEC) == 0;
+  // The child's own program, in the process that runs it.
+  auto start = [&](bool parentIsQelhost) {
     setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // qelhost may have ended before the line above took effect.
-    if (getppid() != parent) {
+    // qelhost may have ended before the death signal was set. In a namespace
+    // the first process has it, and the kernel ends this one with it.
+    if (parentIsQelhost && getppid() != parent) {
       _exit(127);
+    }
+    if (memoryLimitMiB > 0) {
+      setrlimit(RLIMIT_AS, &memory);
     }
     dup2(outputEnds[1], STDOUT_FILENO);
     dup2(errorEnds[1], STDERR_FILENO);
@@ -152,13 +305,61 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
       // Nobody to tell.
     }
     _exit(127);
+  };
+  auto asQelhostLeftIt = [&] {
+    for (std::size_t index = 0; index < std::size(WatchedSignals); ++index) {
+      sigaction(WatchedSignals[index], &previous[index], nullptr);
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int* descriptor : {&channelEnds[0], &outputEnds[0], &errorEnds[0], &signalPipe[0],
+                            &signalPipe[1], &initEnds[0]}) {
+      if (*descriptor >= 0) {
+        close(*descriptor);
+      }
+    }
+  };
+  // A PID namespace of the run's own, where the system allows one (a user
+  // namespace with it where qelhost is not root): when its first process
+  // dies, however qelhost died, the kernel ends every process in it.
+  pid_t child = -1;
+  bool inNamespace = false;
+  if (namespaceAllowed) {
+    const long flags = CLONE_NEWPID | SIGCHLD | (geteuid() != 0 ? CLONE_NEWUSER : 0);
+    child = static_cast<pid_t>(syscall(SYS_clone, flags, nullptr, nullptr, nullptr, nullptr));
+    if (child == 0) {
+      asQelhostLeftIt();
+      // Out of qelhost's group, so that a Ctrl-C at the terminal is not taken for the plug-in's.
+      setpgid(0, 0);
+      initWrite = initEnds[1];
+      // qelhost may have ended before the death signal was set: nobody reads then.
+      pollfd reader = {initWrite, 0, 0};
+      if (poll(&reader, 1, 0) > 0 && (reader.revents & POLLERR) != 0) {
+        _exit(127);
+      }
+      RunAsFirstProcess([&] { start(false); });
+    }
+    inNamespace = child > 0;
+    if (!inNamespace) {
+      CloseAll({&initEnds[0], &initEnds[1]});
+    }
   }
-  CloseAll({&channelEnds[1], &outputEnds[1], &errorEnds[1]});
+  if (!inNamespace) {
+    child = fork();
+    if (child == 0) {
+      asQelhostLeftIt();
+      start(true);
+    }
+  }
+  CloseAll({&channelEnds[1], &outputEnds[1], &errorEnds[1], &initEnds[1]});
+  int& initRead = initEnds[0];
+  if (initRead >= 0) {
+    fcntl(initRead, F_SETFL, fcntl(initRead, F_GETFL) | O_NONBLOCK);
+  }
   int& channelRead = channelEnds[0];
   int& outputRead = outputEnds[0];
   int& errorRead = errorEnds[0];
   auto restore = [&] {
-    CloseAll({&channelRead, &outputRead, &errorRead, &signalPipe[0], &signalPipe[1]});
+    CloseAll({&channelRead, &outputRead, &errorRead, &signalPipe[0], &signalPipe[1], &initRead});
     for (std::size_t index = 0; index < std::size(WatchedSignals); ++index) {
       sigaction(WatchedSignals[index], &previous[index], nullptr);
     }
@@ -187,19 +388,81 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
   int stoppingSignal = 0;
+  int stops = 0;
+  bool childSignalled = true;
+  // Signals since the last look: SIGCHLD for a look at the child, a stop to end by.
+  auto takeSignals = [&] {
+    SignalRecord records[16];
+    for (ssize_t count = 0; (count = ::read(signalPipe[0], records, sizeof records)) > 0;) {
+      for (std::size_t index = 0; index < static_cast<std::size_t>(count) / sizeof records[0];
+           ++index) {
+        const SignalRecord& record = records[index];
+        if (record.signal == SIGCHLD) {
+          childSignalled = true;
+        } else if (record.sender != 0 && OfTheRun(record.sender, child)) {
+          // What the child wrote before the plug-in sent it is on the channel
+          // by now: its phase is the signal's.
+          ReadAvailable(channelRead, mostReads, fromChannel);
+          monitor.SignalFromPlugin(SignalText(record.signal));
+        } else if (record.signal == SIGCONT) {
+          monitor.Continued();
+        } else {
+          ++stops;
+          stoppingSignal = stoppingSignal == 0 ? record.signal : stoppingSignal;
+        }
+      }
+    }
+  };
+
+  // In a namespace: what its first process tells of the child.
+  bool initTold = false;
+  int toldStatus = 0;
+  int toldLeftRunning = 0;
+  auto takeInitRecords = [&] {
+    InitRecord records[16];
+    for (ssize_t count = 0;
+         initRead >= 0 && (count = ::read(initRead, records, sizeof records)) > 0;) {
+      for (std::size_t index = 0; index < static_cast<std::size_t>(count) / sizeof records[0];
+           ++index) {
+        const InitRecord& record = records[index];
+        switch (record.kind) {
+          case InitRecord::Stopped:
+            monitor.ChildStopped(SignalText(record.value));
+            break;
+          case InitRecord::Continued:
+            monitor.ChildStopped("");
+            break;
+          case InitRecord::Signalled:
+            ReadAvailable(channelRead, mostReads, fromChannel);
+            monitor.SignalFromPlugin(SignalText(record.value));
+            break;
+          case InitRecord::LeftRunning:
+            toldLeftRunning = record.value;
+            break;
+          case InitRecord::Ended:
+            initTold = true;
+            toldStatus = record.value;
+            break;
+        }
+      }
+    }
+  };
+
   Ending ending = Ending::ByItself;
   for (;;) {
     pollfd watched[] = {{channelRead, POLLIN, 0},
                         {outputRead, POLLIN, 0},
                         {errorRead, POLLIN, 0},
-                        {signalPipe[0], POLLIN, 0}};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(monitor.TimeLeft());
-    // Only the time spent waiting for the child counts: the poll and the
-    // moment below, not qelhost's own writing of what it read, which a
-    // paused reader of its output may hold up.
-    const Clock::time_point beforePoll = Clock::now();
-    poll(watched, std::size(watched), static_cast<int>(std::max<long long>(left.count(), 0)));
-    Clock::duration waited = Clock::now() - beforePoll;
+                        {signalPipe[0], POLLIN, 0},
+                        {initRead, POLLIN, 0}};
+    // By the clock, however much the child writes meanwhile.
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(monitor.Deadline() - Clock::now());
+    if (poll(watched, std::size(watched),
+             static_cast<int>(std::clamp<long long>(left.count(), 0, 1000))) < 0 &&
+        errno != EINTR) {
+      error = Failure("cannot wait for the child process");
+    }
     // The channel first: what the child said before a signal came is shown before it.
     std::size_t read = 0;
     if (watched[0].revents != 0) {
@@ -211,65 +474,118 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
     if (watched[2].revents != 0) {
       read += ReadAvailable(errorRead, mostReads, fromError);
     }
-    bool childSignalled = false;
-    char signals[64];
-    for (ssize_t count = 0; (count = ::read(signalPipe[0], signals, sizeof signals)) > 0;) {
-      for (ssize_t index = 0; index < count; ++index) {
-        childSignalled = childSignalled || signals[index] == SIGCHLD;
-        if (signals[index] != SIGCHLD) {
-          stoppingSignal = signals[index];
-        }
-      }
-    }
+    takeSignals();
+    takeInitRecords();
     if (stoppingSignal != 0) {
       ending = Ending::QelhostStopped;
       break;
     }
+    if (initTold) {
+      break;
+    }
     // Whoever else holds the child's pipes, its end is known here at once.
-    siginfo_t info = {};
-    if (childSignalled &&
-        waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == child) {
+    if (childSignalled) {
+      childSignalled = false;
+      siginfo_t info = {};
+      if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == child) {
+        break;
+      }
+      // A stop, or going on again, is said if the limit passes meanwhile.
+      info = {};
+      if (waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WCONTINUED | WNOHANG) == 0 &&
+          info.si_pid == child) {
+        monitor.ChildStopped(info.si_code == CLD_STOPPED ? SignalText(info.si_status) : "");
+      }
+    }
+    if (monitor.PastTimeLimit()) {
+      ending = Ending::PastTimeLimit;
       break;
     }
     if (read > 0 && read < 65536) {
       // A moment for more to come, rather than a wake-up for each of the
       // child's small writes; a signal cuts it short.
       const timespec moment = {0, 1000000};
-      const Clock::time_point beforeMoment = Clock::now();
       nanosleep(&moment, nullptr);
-      waited += Clock::now() - beforeMoment;
-    }
-    if (monitor.Waited(waited)) {
-      ending = Ending::PastTimeLimit;
-      break;
     }
   }
 
-  // The child's process group goes whole: what the plug-in forked with it.
-  kill(-child, SIGKILL);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  // The child first, by its process id, whatever group it went to, and its
+  // group; a child that ended on its own is reaped first, so that what it
+  // left running is counted. Then every process that outlived it. qelhost
+  // waits no longer than the time limit for the system to end them, and a
+  // stop ends the wait.
+  Cleanup cleanup;
+  bool endedByItself = ending == Ending::ByItself;
+  // In a namespace the child is its first process's: that one goes at once,
+  // and the kernel ends the namespace with it.
+  if (!endedByItself || inNamespace) {
+    if (kill(child, SIGKILL) != 0 && errno != ESRCH) {
+      cleanup.problem = Failure("cannot end the plug-in's process");
+    }
+    kill(-child, SIGKILL);
   }
+  const Clock::time_point endBy = Clock::now() + monitor.TimeLimit();
+  const int stopsBefore = stops;
+  int status = 0;
+  bool reaped = false;
   for (;;) {
-    if (waitpid(-child, nullptr, 0) < 0 && errno != EINTR) {
+    const pid_t got = waitpid(child, &status, WNOHANG);
+    if (got == child || (got < 0 && errno != EINTR)) {
+      reaped = got == child;
       break;
     }
+    takeSignals();
+    if (stoppingSignal != 0) {
+      ending = Ending::QelhostStopped;
+      endedByItself = false;
+    }
+    if (Clock::now() >= endBy || stops > stopsBefore) {
+      break;
+    }
+    pollfd watched = {signalPipe[0], POLLIN, 0};
+    poll(&watched, 1, 10);
   }
+  takeInitRecords();
+  if (inNamespace && initTold) {
+    // The child's own ending, and what it left, which its namespace took with it.
+    status = toldStatus;
+    cleanup.leftRunning = static_cast<std::size_t>(toldLeftRunning);
+  }
+  EndEveryChild(stops > stopsBefore ? Clock::now() : std::max(endBy, Clock::now()), cleanup,
+                endedByItself && !inNamespace);
+  kill(-child, SIGKILL);
   // Everything the child wrote is in the pipes now.
   const int allReads = 1024;
   ReadAvailable(channelRead, allReads, fromChannel);
   ReadAvailable(outputRead, allReads, fromOutput);
   ReadAvailable(errorRead, allReads, fromError);
   restore();
+  if (!cleanup.problem.empty()) {
+    monitor.QelhostProblem(cleanup.problem);
+  }
+  std::string notEnded = reaped ? "" : std::to_string(child);
+  for (pid_t process : cleanup.notEnded) {
+    if (process != child) {
+      notEnded += (notEnded.empty() ? "" : " ") + std::to_string(process);
+    }
+  }
+  if (!notEnded.empty()) {
+    monitor.QelhostProblem("processes of the run did not end within " +
+                           std::to_string(monitor.TimeLimit().count()) +
+                           " s of being killed: " + notEnded);
+  }
+  if (endedByItself) {
+    monitor.LeftRunning(cleanup.leftRunning);
+  }
 
   // A child that ended on its own just as it was stopped ended on its own.
-  const bool killedHere = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  const bool killedHere = reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   if (ending == Ending::QelhostStopped) {
     monitor.Stopped(SignalText(stoppingSignal));
     run.status = 128 + stoppingSignal;
     run.endBySignal = stoppingSignal;
-  } else if (ending == Ending::PastTimeLimit && killedHere) {
+  } else if (!reaped || (ending == Ending::PastTimeLimit && killedHere)) {
     run.status = monitor.TimedOut();
   } else {
     ChildEnding childEnding;
@@ -330,7 +646,42 @@ bool OpenChannel(std::string& secret) {
   channelDescriptor = static_cast<int>(descriptor);
   // Not for the programs a plug-in may start.
   fcntl(channelDescriptor, F_SETFD, FD_CLOEXEC);
+  // What the plug-in starts stays below the child, whatever group or
+  // session it goes to, so that the child finds it when a phase ends.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   return true;
+}
+
+std::uint64_t EndLeftRunning() {
+  siginfo_t info = {};
+  // No child at all, the case of every plug-in that behaves.
+  if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    return 0;
+  }
+  // The plug-in's own zombies stay its own to reap; the living are ended,
+  // and what they leave comes to the child in turn.
+  // /proc names them by their ids outside a PID namespace of the run's own,
+  // kill and waitpid by those inside it.
+  std::vector<pid_t> ended;
+  for (int round = 0; round < 1000; ++round) {
+    const std::vector<pid_t> living = LivingChildrenIds();
+    if (living.empty()) {
+      break;
+    }
+    std::vector<pid_t> inner;
+    for (pid_t process : living) {
+      inner.push_back(InnerId(process));
+      kill(inner.back(), SIGKILL);
+      if (std::find(ended.begin(), ended.end(), process) == ended.end()) {
+        ended.push_back(process);
+      }
+    }
+    for (pid_t process : inner) {
+      while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  return ended.size();
 }
 
 bool Write(std::string_view frames) { return WriteAll(channelDescriptor, frames); }

@@ -103,8 +103,8 @@ enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor, ChildRun& run,
-                std::string& error) {
+bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
+                ChildMonitor& monitor, ChildRun& run, std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE reads[3] = {nullptr, nullptr, nullptr};
   HANDLE writes[3] = {nullptr, nullptr, nullptr};
@@ -130,6 +130,10 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   HANDLE job = CreateJobObjectA(nullptr, nullptr);
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (memoryLimitMiB > 0) {
+    limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+    limits.ProcessMemoryLimit = static_cast<SIZE_T>(memoryLimitMiB) << 20;
+  }
   const bool jobMade =
       job != nullptr &&
       SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
@@ -195,8 +199,7 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
   };
   auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
 
-  // Only time spent waiting for the child counts, not qelhost's own writing.
-  Clock::duration waited{};
+  // By the clock, however much the child writes meanwhile.
   Ending ending = Ending::ByItself;
   for (;;) {
     // Anonymous pipes cannot be waited on: they are looked at between short waits.
@@ -211,22 +214,32 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
     if (WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0) {
       break;
     }
-    // The last wait's time, told once what came after it was read.
-    if (monitor.Waited(std::exchange(waited, {}))) {
+    if (monitor.PastTimeLimit()) {
       ending = Ending::PastTimeLimit;
       break;
     }
     if (!read) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(monitor.TimeLeft()).count();
-      const Clock::time_point before = Clock::now();
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(monitor.Deadline() - Clock::now()).count();
       WaitForSingleObject(child.hProcess, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
-      waited = Clock::now() - before;
     }
   }
 
-  // The job goes whole: what the plug-in started with it.
-  TerminateJobObject(job, StoppedHere);
-  WaitForSingleObject(child.hProcess, INFINITE);
+  // What the plug-in started and left running when the child ended on its own.
+  std::size_t leftRunning = 0;
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+  if (ending == Ending::ByItself &&
+      QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                sizeof accounting, nullptr)) {
+    leftRunning = accounting.ActiveProcesses;
+  }
+  // The job goes whole: what the plug-in started with it. qelhost waits no
+  // longer than the time limit for the system to end it.
+  const bool terminated = TerminateJobObject(job, StoppedHere) != 0;
+  const std::string terminateError = terminated ? "" : ErrorText("cannot end the plug-in's job");
+  const auto most = std::chrono::duration_cast<std::chrono::milliseconds>(monitor.TimeLimit());
+  const bool ended =
+      WaitForSingleObject(child.hProcess, static_cast<DWORD>(most.count())) == WAIT_OBJECT_0;
   DWORD code = 0;
   GetExitCodeProcess(child.hProcess, &code);
   CloseHandle(child.hProcess);
@@ -241,11 +254,19 @@ bool RunInChild(const std::vector<std::string>& arguments, ChildMonitor& monitor
       CloseHandle(handle);
     }
   }
+  if (!terminateError.empty()) {
+    monitor.QelhostProblem(terminateError);
+  }
+  if (!ended) {
+    monitor.QelhostProblem("the plug-in's process did not end within " +
+                           std::to_string(monitor.TimeLimit().count()) + " s of being killed");
+  }
+  monitor.LeftRunning(leftRunning);
 
   if (ending == Ending::QelhostStopped) {
     monitor.Stopped("Ctrl-C");
     run.status = 130;
-  } else if (ending == Ending::PastTimeLimit && code == StoppedHere) {
+  } else if (!ended || (ending == Ending::PastTimeLimit && code == StoppedHere)) {
     run.status = monitor.TimedOut();
   } else {
     ChildEnding childEnding;
@@ -311,6 +332,10 @@ bool OpenChannel(std::string& secret) {
 }
 
 bool Write(std::string_view frames) { return WriteAll(channelHandle, frames); }
+
+// The child has no handle to its job: what the plug-in left is found when
+// the run ends.
+std::uint64_t EndLeftRunning() { return 0; }
 
 void MarkStandardStreams(std::string_view mark) {
   WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), mark);

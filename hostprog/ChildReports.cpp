@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -115,8 +116,11 @@ void Report(channel::Kind kind, const std::string& payload) {
   if (!opened) {
     return;
   }
+  const bool phaseEnds = kind == channel::Kind::Phase || kind == channel::Kind::Finished;
+  // What the phase ending left running, ended and told before the next one.
+  const std::uint64_t left = phaseEnds ? EndLeftRunning() : 0;
   std::lock_guard<std::mutex> lock(ChannelLock());
-  if (kind == channel::Kind::Phase || kind == channel::Kind::Finished) {
+  if (phaseEnds) {
     // What the plug-in left in the C streams' buffers is its writing in the
     // phase now ending; the mark after it tells the parent where that ends.
     std::fflush(nullptr);
@@ -125,7 +129,15 @@ void Report(channel::Kind kind, const std::string& payload) {
   // What qelhost wrote before, then the report.
   const std::string_view text = outputBuffer.Take();
   const std::string_view complaints = errorBuffer.Take();
-  if (text.empty() && complaints.empty()) {
+  if (left > 0) {
+    for (const auto& [held, taken] :
+         {std::pair{outputBuffer.Kind(), text}, std::pair{errorBuffer.Kind(), complaints}}) {
+      if (!taken.empty()) {
+        Send({{held, taken}});
+      }
+    }
+    Send({{channel::Kind::LeftRunning, std::to_string(left)}, {kind, payload}});
+  } else if (text.empty() && complaints.empty()) {
     Send({{kind, payload}});
   } else if (complaints.empty()) {
     Send({{outputBuffer.Kind(), text}, {kind, payload}});
@@ -160,6 +172,18 @@ void TellSteps() {
   }
 }
 
+// Called by operator new when an allocation fails: told once, then the
+// failure goes on as it would have (std::bad_alloc). An allocation that
+// fails while the channel is being written, under its lock, is not told.
+void OnAllocationFailure() {
+  std::set_new_handler(nullptr);
+  std::unique_lock<std::mutex> lock(ChannelLock(), std::try_to_lock);
+  if (lock.owns_lock()) {
+    Send({{channel::Kind::OutOfMemory, ""}});
+  }
+  throw std::bad_alloc();
+}
+
 }  // namespace
 
 bool Start() {
@@ -169,6 +193,7 @@ bool Start() {
       frames.emplace(secret);
       marks.emplace(secret);
       opened = true;
+      std::set_new_handler(OnAllocationFailure);
     }
   }
   return opened;

@@ -36,5 +36,8 @@ void ReportFinished(int status);
 bool OpenChannel(std::string& secret);
 bool Write(std::string_view frames);
 void MarkStandardStreams(std::string_view mark);
+// The processes the plug-in started and left running, ended now, and how
+// many they were; 0 at once when it left none, which is one system call.
+std::uint64_t EndLeftRunning();
 
 }  // namespace hostprog::child

@@ -28,6 +28,7 @@ const OptionSyntax Syntaxes[] = {
     {"--seed", Takes::Number, 0, std::numeric_limits<std::uint64_t>::max()},
     {"--steps", Takes::Number, 1, limits::ValidationSteps},
     {"--time-limit", Takes::Number, 1, limits::TimeLimitSeconds},
+    {"--memory-limit", Takes::Number, limits::LeastMemoryLimitMiB, limits::MemoryLimitMiB},
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -54,9 +55,10 @@ std::string Store(const OptionSyntax& syntax, const std::string& value, Options&
   if (!ParseWhole(value, number) || number < syntax.lowest || number > syntax.highest) {
     return NeedsValue(syntax) + ", not " + Quoted(value);
   }
-  (name == "--seed"    ? options.seed
-   : name == "--steps" ? options.steps
-                       : options.timeLimit) = number;
+  (name == "--seed"           ? options.seed
+   : name == "--steps"        ? options.steps
+   : name == "--memory-limit" ? options.memoryLimit
+                              : options.timeLimit) = number;
   return {};
 }
 
@@ -89,6 +91,9 @@ std::string CheckCombination(const Options& options) {
   }
   if (options.timeLimit && options.inProcess) {
     return "--time-limit is kept by qelhost over its child: --in-process runs without one";
+  }
+  if (options.memoryLimit && options.inProcess) {
+    return "--memory-limit is set on qelhost's child: --in-process runs without one";
   }
   if (options.printDefault && options.scenarioPath) {
     return "--print-default prints the built-in scenario: it takes no scenario file";
@@ -210,8 +215,10 @@ namespace hostprog {
 
 std::string UsageText() {
   using std::to_string;
-  return R"(usage: qelhost [--trace] [--plugin PATH] [--time-limit SECONDS] [SCENARIO]
+  return R"(usage: qelhost [--trace] [--plugin PATH] [--time-limit SECONDS] [--memory-limit MIB]
+               [SCENARIO]
        qelhost --validate [--seed N] [--steps N] [--plugin PATH] [--time-limit SECONDS]
+               [--memory-limit MIB]
        qelhost --in-process [--trace | --validate ...] [--plugin PATH] [SCENARIO]
        qelhost --print-default | --help
 
@@ -233,8 +240,16 @@ apart, on standard error, with the step it came in, and counts as misbehaving.
                    for the teardown (in a validation: between two signs of
                    progress), from 1 to )" +
          to_string(limits::TimeLimitSeconds) + R"( (default )" +
-         to_string(limits::DefaultTimeLimitSeconds) + R"(); past it qelhost stops
-                   the child and says which phase did not return
+         to_string(limits::DefaultTimeLimitSeconds) + R"(), counted by the clock;
+                   past it qelhost stops the child and says which phase did
+                   not return
+  --memory-limit MIB
+                   the most memory the plug-in's process may take, in MiB,
+                   from )" +
+         to_string(limits::LeastMemoryLimitMiB) + " to " + to_string(limits::MemoryLimitMiB) +
+         R"( (default )" + to_string(limits::DefaultMemoryLimitMiB) + R"(): its address space on
+                   Linux, its committed memory on Windows; an allocation past
+                   it fails, and qelhost says so
   --in-process     run the plug-in in this process, not in a child: for a
                    debugger; a plug-in that dies then takes qelhost with it,
                    and there is no time limit
@@ -274,16 +289,19 @@ shared library of this system's format. A byte-order mark may start a file.
 
 Exit status: 0 when the plug-in behaved; 1 when it did not: a reference count
 is not back where it was, an object made for it is left over, the host caught
-a misuse, a creation gave what it should not, or it wrote to standard output,
-standard error or qelhost's own channel (with --validate: also when the run
-diverged from the model); 2 for bad input, reported before any step runs; 3
+a misuse, a creation gave what it should not, it wrote to standard output,
+standard error or qelhost's own channel, left a process running when a phase
+ended, sent qelhost a signal or ran out of memory (with --validate: also when
+the run diverged from the model); 2 for bad input, reported before any step
+runs; 3
 when the plug-in or the loader died (a signal or an exception) or ended its
 process before the run was done, reported with the phase (loading, a step,
 teardown) after the transcript up to there; 4 when the output could not be
 written (a full disk, a closed stream, a broken pipe); 5 when the plug-in did
 not return within the time limit, reported the same way. Stopped by SIGINT,
-SIGTERM or SIGHUP, qelhost ends the plug-in's process first, says so, and
-then ends by the same signal.
+SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM from outside the run,
+qelhost ends the plug-in's process first, says so, and then ends by the same
+signal.
 )";
 }
 

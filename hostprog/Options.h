@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::uint64_t> steps;
   // Seconds the plug-in may take for its load, for one step or for the teardown.
   std::optional<std::uint64_t> timeLimit;
+  // MiB of memory the plug-in's process may take.
+  std::optional<std::uint64_t> memoryLimit;
   std::optional<std::string> plugin;
   std::optional<std::string> scenarioPath;
 };

@@ -13,6 +13,7 @@
 #include "harness/PluginUnderTest.h"
 #include "harness/ScenarioParser.h"
 #include "harness/TextEscape.h"
+#include "hostprog/AddressSanitizer.h"
 #include "hostprog/CheckedOutput.h"
 #include "hostprog/ChildProcess.h"
 #include "hostprog/ChildReports.h"
@@ -132,6 +133,13 @@ int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& e
   return Run(scenario, PluginPathOf(options), options.trace, out, err);
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow at
+// start, which a limit on the address space would refuse: its builds set none.
+std::uint64_t MemoryLimitOf(const hostprog::Options& options) {
+  return hostprog::AddressSanitizer ? 0
+                                    : options.memoryLimit.value_or(limits::DefaultMemoryLimitMiB);
+}
+
 // The same run in a child process, watched from here. The scenario is read
 // here too, for the phases to expect of the child.
 int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostream& err,
@@ -150,12 +158,14 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
       expected.steps.push_back(text::EscapedForTranscript(step.text));
     }
   }
+  expected.memoryLimitMiB = MemoryLimitOf(options);
   const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
   hostprog::ChildMonitor monitor(std::move(expected), out, err, hostprog::StandardErrorIsTerminal(),
                                  std::chrono::seconds(timeLimit));
   hostprog::ChildRun run;
   std::string error;
-  if (!hostprog::RunInChild(hostprog::ChildArguments(options), monitor, run, error)) {
+  if (!hostprog::RunInChild(hostprog::ChildArguments(options), MemoryLimitOf(options), monitor, run,
+                            error)) {
     err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -439,6 +440,23 @@ INSTANTIATE_TEST_SUITE_P(
              "qelhost: the plug-in wrote to standard output before loading the plug-in: "
              "\"\\x01x\"\n"
              "qelhost: the plug-in misbehaved: it wrote 1 line to standard output, shown above\n"},
+        // What the child tells of the plug-in's processes and memory, with the phase.
+        Case{"processes left when a step returned", ThreeSteps(),
+             Joined(Entering({"load", "step 1", "step 2"}),
+                    Joined({Said(Kind::LeftRunning, "2")},
+                           Joined(Entering({"step 3", "teardown"}), {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: error: the plug-in left 2 processes running in step 2 (select A), after it "
+             "returned: qelhost ended them\n"
+             "qelhost: the plug-in misbehaved: it left 2 processes running, shown above\n"},
+        Case{"an allocation failed, then it died",
+             ThreeSteps(),
+             {Phase("load"), Phase("step 1"), Said(Kind::OutOfMemory, "")},
+             Signalled(),
+             hostprog::PluginDied,
+             "qelhost: error: an allocation failed in the plug-in's process in step 1 (create)\n"
+             "qelhost: error: the plug-in's process died in step 1 (create): signal 11 "
+             "(Segmentation fault)\n"},
         Case{"writing as the process ends", ThreeSteps(),
              Joined(WholeRun(), {Mark(On::Output, "teardown"), {On::Output, "bye"}}), Exited(0),
              hostprog::Misbehaved,
@@ -507,56 +525,110 @@ TEST(TimeLimit, NamesTheValidationStepThatDidNotReturn) {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-TEST(TimeLimit, IsPastOnceTheWaitsReachIt) {
+// A clock the test moves by hand.
+struct HandClock {
+  hostprog::ChildMonitor::Clock::time_point now{};
+  std::function<hostprog::ChildMonitor::Clock::time_point()> Reader() {
+    return [this] { return now; };
+  }
+};
+
+TEST(TimeLimit, IsPastOnceTheClockReachesIt) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(3), Secret);
-  EXPECT_EQ(monitor.TimeLeft(), seconds(3));
-  EXPECT_FALSE(monitor.Waited(seconds(2)));
-  EXPECT_FALSE(monitor.Waited(milliseconds(999)));
-  EXPECT_EQ(monitor.TimeLeft(), milliseconds(1));
-  EXPECT_TRUE(monitor.Waited(milliseconds(1)));
+  HandClock clock;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(3), Secret, clock.Reader());
+  EXPECT_EQ(monitor.Deadline(), clock.now + seconds(3));
+  clock.now += milliseconds(2999);
+  EXPECT_FALSE(monitor.PastTimeLimit());
+  clock.now += milliseconds(1);
+  EXPECT_TRUE(monitor.PastTimeLimit());
 }
 
-// Only a phase entered in order starts the time limit again; what was
-// waited before it is forgotten, and the time goes on counting otherwise.
+// Only a phase entered in order starts the time limit again; the time
+// before it is forgotten, and the clock goes on counting otherwise.
 TEST(TimeLimit, CountsFromEachPhaseEnteredInOrder) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(10), Secret);
+  HandClock clock;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(10), Secret,
+                                 clock.Reader());
   Child child;
-  ASSERT_FALSE(monitor.Waited(seconds(4)));
+  clock.now += seconds(4);
   const std::pair<const char*, bool> phases[] = {
       {"load", true}, {"step 1", true}, {"step 1", false}, {"step 99", false}, {"step 2", true}};
   for (const auto& [phase, moves] : phases) {
-    const hostprog::ChildMonitor::Duration left = monitor.TimeLeft();
+    const auto before = monitor.Deadline();
     const std::string frame = child.Bytes(Phase(phase));
     monitor.FromChannel(frame.data(), frame.size());
-    EXPECT_FALSE(monitor.Waited(seconds(1))) << phase;
-    EXPECT_EQ(monitor.TimeLeft(), moves ? seconds(10) : left - seconds(1)) << phase;
+    EXPECT_EQ(monitor.Deadline(), moves ? clock.now + seconds(10) : before) << phase;
+    clock.now += seconds(1);
   }
 }
 
-// qelhost's own work between two waits, however long it takes, is no
-// waiting: the transcript taken, the plug-in's writing read.
-TEST(TimeLimit, CountsOnlyTheWaitsItIsTold) {
+// A flood of transcript, of the plug-in's writing or of stray bytes on the
+// channel, however fast it comes, is no sign of life: the limit passes.
+TEST(TimeLimit, PassesWhateverIsReadMeanwhile) {
   std::ostringstream out;
   std::ostringstream err;
-  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(1), Secret);
+  HandClock clock;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, seconds(1), Secret, clock.Reader());
   Child child;
   const std::string load = child.Bytes(Phase("load"));
   monitor.FromChannel(load.data(), load.size());
-  ASSERT_FALSE(monitor.Waited(milliseconds(0)));
   const std::string writing = std::string(1000, 'y') + "\n";
-  for (int round = 0; round < 1000; ++round) {
+  const std::string stray(1000, 'z');
+  int rounds = 0;
+  for (; rounds < 1000 && !monitor.PastTimeLimit(); ++rounds) {
     const std::string line = child.Bytes(Transcript(std::string(1000, 'x') + "\n"));
     monitor.FromChannel(line.data(), line.size());
+    monitor.FromChannel(stray.data(), stray.size());
     monitor.FromPlugin(hostprog::PluginStream::Error, writing.data(), writing.size());
-    ASSERT_FALSE(monitor.Waited(milliseconds(0))) << round;
+    clock.now += milliseconds(10);
   }
-  EXPECT_EQ(monitor.TimeLeft(), seconds(1));
-  EXPECT_FALSE(monitor.Waited(milliseconds(400)));
-  EXPECT_EQ(monitor.TimeLeft(), milliseconds(600));
+  EXPECT_EQ(rounds, 100);
+}
+
+// In a validation only the steps done going up count, not a count told again.
+TEST(TimeLimit, CountsFromTheLastStepsDoneInAValidation) {
+  std::ostringstream out;
+  std::ostringstream err;
+  HandClock clock;
+  hostprog::ChildMonitor monitor(Validation(100), out, err, false, seconds(2), Secret,
+                                 clock.Reader());
+  Child child;
+  const std::string start = child.Bytes(Phase("validate"));
+  monitor.FromChannel(start.data(), start.size());
+  clock.now += seconds(1);
+  const std::string ten = child.Bytes(Progress(10));
+  monitor.FromChannel(ten.data(), ten.size());
+  const auto afterTen = clock.now + seconds(2);
+  EXPECT_EQ(monitor.Deadline(), afterTen);
+  for (int again = 0; again < 5; ++again) {
+    clock.now += milliseconds(500);
+    const std::string same = child.Bytes(Progress(10));
+    monitor.FromChannel(same.data(), same.size());
+  }
+  EXPECT_EQ(monitor.Deadline(), afterTen);
+  EXPECT_TRUE(monitor.PastTimeLimit());
+}
+
+// A line without a line end, however long, is one line: shown cut, and
+// counted in bytes.
+TEST(PluginWriting, ALineWithoutEndIsCountedInBytes) {
+  std::vector<Piece> run = {Phase("load")};
+  for (int piece = 0; piece < 1000; ++piece) {
+    run.push_back({On::Output, std::string(65536, 'x')});
+  }
+  const Verdict verdict = Watch(ThreeSteps(), Joined(run, WholeRun()), Exited(0), false);
+  EXPECT_EQ(verdict.status, hostprog::Misbehaved);
+  EXPECT_NE(verdict.err.find("\"" + std::string(4096, 'x') + "\", cut at 4096 bytes\n"),
+            std::string::npos);
+  EXPECT_NE(verdict.err.find("qelhost: the plug-in wrote 65536000 bytes to standard output in all, "
+                             "in 1 line longer than 4096 bytes, cut\n"),
+            std::string::npos);
+  EXPECT_NE(verdict.err.find("it wrote 1 line (65536000 bytes) to standard output"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # cmake [-DEXPECTED_STDOUT=file] [-DEXPECTED_STDERR=file] [-DEXPECTED_EXIT=status]
 #       [-DWORKING_DIRECTORY=dir] [-DACTUAL=path-stem] [-DCHILD_MARKER=text]
-#       [-DSTDERR_REGEX=regex] [-DEXPECTED_VERBATIM=ON]
+#       [-DSTDERR_REGEX=regex] [-DSTDERR_REGEX_FILE=file] [-DEXPECTED_VERBATIM=ON]
 #       [-DNAME=value]... -P CompareRun.cmake -- [EMULATOR...] PROGRAM [ARGUMENT...]
 #
 # Runs the command after "--" and compares its standard output, standard
@@ -14,6 +14,7 @@
 # the run is over (LeftoverProcesses.sh).
 # STDERR_REGEX takes the place of EXPECTED_STDERR where the text holds what
 # differs from one machine to the next: standard error must match it.
+# STDERR_REGEX_FILE gives it as the text of a file, its last line end aside.
 # EXPECTED_VERBATIM takes the expected files as written, for texts whose
 # "@" are their own (decorated C++ names).
 
@@ -29,6 +30,10 @@ foreach(index RANGE ${last})
 endforeach()
 if(NOT command)
   message(FATAL_ERROR "CompareRun.cmake: no command after \"--\"")
+endif()
+if(DEFINED STDERR_REGEX_FILE)
+  file(READ "${STDERR_REGEX_FILE}" STDERR_REGEX)
+  string(REGEX REPLACE "\r?\n$" "" STDERR_REGEX "${STDERR_REGEX}")
 endif()
 if(NOT DEFINED EXPECTED_EXIT)
   set(EXPECTED_EXIT 0)

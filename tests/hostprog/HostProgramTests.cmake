@@ -282,12 +282,24 @@ function(qel_hostile_row name plugin environment transcript exit)
   endif()
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${name}/hostile.scenario)
   configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
-  qel_expected_stderr(expected crash/${name}.stderr)
+  # qel_hostile_words, where set, names the expected files of another row that
+  # says the same.
+  set(words ${name})
+  if(qel_hostile_words)
+    set(words ${qel_hostile_words})
+  endif()
+  qel_expected_stderr(expected crash/${words}.stderr)
+  set(stderr_option STDERR ${expected})
+  # Where the words hold a count that differs from run to run: a pattern.
+  if(EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/crash/${name}.stderr-regex)
+    set(stderr_option DEFINE
+        STDERR_REGEX_FILE=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/crash/${name}.stderr-regex)
+  endif()
   set(transcript_option "")
   if(transcript)
     set(transcript_option STDOUT crash/hostile-${transcript}.expected)
   endif()
-  qel_hostprog_test(crash.${name} ${transcript_option} STDERR ${expected} EXIT ${exit}
+  qel_hostprog_test(crash.${name} ${transcript_option} ${stderr_option} EXIT ${exit}
     CHILD_MARKER hostile/${name}/hostile.scenario DEFINE HOSTILE=${plugin}
     ARGS --plugin ${qel_hostprog_folder}/${plugin}${qel_module_suffix} ${ARGN} ${copy})
   # A report that waits on what the plug-in left running is a hang too.
@@ -344,6 +356,60 @@ if(TARGET QELStallingPlugin)
     FIXTURES_REQUIRED QELStallingPlugin)
 endif()
 
+# Plug-ins that would escape qelhost's limits. A flood of output, of any
+# stream, ends at the time limit by the clock, with how much came; a line
+# without an end is counted in bytes.
+foreach(stream standard-output standard-error no-line-ends channel)
+  if(WIN32 AND stream STREQUAL "channel")
+    continue()
+  endif()
+  qel_hostile_row(floods-${stream} QELFloodingPlugin QEL_FLOOD=${stream} to-step-4 5
+    --time-limit 2)
+endforeach()
+# The child's process leaving its group, for qelhost's or one a process it
+# forked made, still ends at the limit; a process forked into a session or
+# a group of its own is ended when the step returns, named with the step,
+# or with the child's process when it loops.
+qel_hostile_row(joins-qelhost-group QELEscapingPlugin QEL_ESCAPE=joins-qelhost-group to-step-4 5
+  --time-limit 3)
+qel_hostile_row(joins-a-grandchild-group QELEscapingPlugin QEL_ESCAPE=joins-a-grandchild-group
+  to-step-4 5 --time-limit 3)
+qel_hostile_row(forks-a-session QELEscapingPlugin QEL_ESCAPE=session whole 1)
+qel_hostile_row(forks-a-group QELEscapingPlugin QEL_ESCAPE=group whole 1)
+qel_hostile_row(forks-a-session-and-loops QELEscapingPlugin QEL_ESCAPE=session-and-loop to-step-4
+  5 --time-limit 3)
+# A signal the plug-in sends qelhost is said as the plug-in's, with the
+# step, and the run goes on; a plug-in that stops its own process is said to
+# have, once the limit is past.
+foreach(signal TERM USR1 ALRM QUIT)
+  qel_hostile_row(signals-qelhost-SIG${signal} QELSignallingPlugin QEL_SIGNAL=${signal} whole 1)
+endforeach()
+qel_hostile_row(stops-its-process QELSignallingPlugin QEL_SIGNAL=STOP to-step-4 5 --time-limit 2)
+# Where the system allows it the child is the first process of a PID
+# namespace of its own, whose first process stands in for qelhost there;
+# without one, qelhost itself takes the signals, adopts what is left and
+# sees the stop. The same words either way.
+foreach(row
+    "signals-qelhost-SIGTERM;QEL_SIGNAL=TERM;whole;1"
+    "stops-its-process;QEL_SIGNAL=STOP;to-step-4;5;--time-limit;2"
+    "forks-a-session;QEL_ESCAPE=session;whole;1"
+    "joins-qelhost-group;QEL_ESCAPE=joins-qelhost-group;to-step-4;5;--time-limit;3")
+  list(POP_FRONT row qel_hostile_words setting transcript status)
+  string(REGEX MATCH "^QEL_[A-Z]+" variable ${setting})
+  set(plugin QELSignallingPlugin)
+  if(variable STREQUAL "QEL_ESCAPE")
+    set(plugin QELEscapingPlugin)
+  endif()
+  qel_hostile_row(${qel_hostile_words}-without-namespace ${plugin}
+    "${setting};QELHOST_PID_NAMESPACE=no" ${transcript} ${status} ${row})
+endforeach()
+unset(qel_hostile_words)
+# An allocation past the memory limit fails, and is said so. AddressSanitizer
+# keeps the address space a limit would cut, so its build sets none.
+if(NOT "address" IN_LIST QEL_SANITIZERS)
+  qel_hostile_row(allocates-past-its-limit QELAllocatingPlugin "" to-step-4 3 --memory-limit 256)
+endif()
+
 # qelhost itself stopped while the plug-in loops in step 4: it ends by the
 # same signal, after the transcript up to there, and no process of its child
 # is left. On Linux, by SIGTERM, SIGINT or SIGHUP it ends its child first and
@@ -380,6 +446,32 @@ foreach(signal TERM INT HUP KILL)
   set_tests_properties(${qel_hostprog_prefix}crash.${row} PROPERTIES
     ENVIRONMENT "QEL_LOOP_AT=notification;${qel_sanitizers_leave_crashes}" TIMEOUT 180)
 endforeach()
+
+# qelhost killed outright while a process the plug-in forked into a session
+# of its own spins, or while its child loops with its death signal cleared:
+# nothing of the run outlives it where the child has a PID namespace of its
+# own. Where the system refuses one, or QELHOST_PID_NAMESPACE=no turns it
+# off, the rows are skipped; AddressSanitizer's builds make none.
+if("QELEscapingPlugin" IN_LIST QEL_HOSTILE_FIXTURES AND NOT "address" IN_LIST QEL_SANITIZERS)
+  set(HOSTILE QELEscapingPlugin)
+  set(qel_escaping_transcript ${CMAKE_CURRENT_BINARY_DIR}/hostile/escaping-to-step-4.expected)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-to-step-4.expected
+                 ${qel_escaping_transcript} @ONLY)
+  foreach(escape session-and-loop clears-its-death-signal)
+    set(row killed-outright-while-it-${escape})
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${row}/hostile.scenario)
+    configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
+    add_test(NAME ${qel_hostprog_prefix}crash.${row}
+      COMMAND sh -c "[ \"$QELHOST_PID_NAMESPACE\" != no ] || exit 77; unshare --user --pid --fork true 2>/dev/null || unshare --pid --fork true 2>/dev/null || exit 77; exec sh \"$0\" \"$@\""
+              ${CMAKE_CURRENT_LIST_DIR}/StopWhileLooping.sh KILL 137 ${qel_escaping_transcript}
+              /dev/null ${qel_hostprog_actual}/crash.${row} hostile/${row}/hostile.scenario
+              -- ${qel_hostprog_program}
+              --plugin ${qel_hostprog_folder}/QELEscapingPlugin${qel_module_suffix} ${copy})
+    set_tests_properties(${qel_hostprog_prefix}crash.${row} PROPERTIES
+      ENVIRONMENT "QEL_ESCAPE=${escape};${qel_sanitizers_leave_crashes}" SKIP_RETURN_CODE 77
+      TIMEOUT 180)
+  endforeach()
+endif()
 
 # The page on qelhost in step with its --help: options, steps, faults, exit statuses.
 add_test(NAME ${qel_hostprog_prefix}help-in-docs
