@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   CLI::App app;
   app.set_help_flag();
   app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
   std::string given;
   app.add_option("--elements", given)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   CLI::App app;
   app.set_help_flag();
   app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
   std::string given;
   app.add_option("K", given);
   try {

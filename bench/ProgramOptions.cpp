@@ -13,6 +13,8 @@ bool TakeOption(int& argc, char** argv, const std::string& name, std::string& va
   CLI::App app;
   app.set_help_flag();
   app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
   std::string taken;
   app.add_option(name, taken)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   try {

@@ -177,6 +177,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options& opt
   CLI::App app;
   app.set_help_flag();
   app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::map<const CLI::Option*, const OptionSyntax*> syntaxOf;
   for (const OptionSyntax& syntax : Syntaxes) {
