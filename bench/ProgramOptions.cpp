@@ -1,29 +1,42 @@
 #include "ProgramOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
 
+// CLI11 reads the option out of the arguments; the rest stay in argv in
+// their order, for the program (or Google Benchmark) to read.
 bool TakeOption(int& argc, char** argv, const std::string& name, std::string& value,
                 std::string& error) {
-  int kept = 1;
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
-    if (argument == name) {
-      if (index + 1 == argc) {
-        error = name + " wants a value";
-        return false;
-      }
-      value = argv[++index];
-    } else if (argument.rfind(name + "=", 0) == 0) {
-      value = argument.substr(name.size() + 1);
-    } else {
-      argv[kept++] = argv[index];
-      continue;
-    }
-    if (value.empty()) {
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
+  std::string taken;
+  app.add_option(name, taken)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError&) {
+    // The only thing CLI11 can refuse here is the option without its value.
+    error = name + " wants a value";
+    return false;
+  }
+  if (app.count(name) != 0) {
+    if (taken.empty()) {
       error = name + " wants a value";
       return false;
+    }
+    value = taken;
+  }
+  // What CLI11 left is the arguments without the option, in their order.
+  const std::vector<std::string> rest = app.remaining();
+  int kept = 1;
+  for (int index = 1; index < argc && static_cast<std::size_t>(kept - 1) < rest.size(); ++index) {
+    if (rest[static_cast<std::size_t>(kept - 1)] == argv[index]) {
+      argv[kept++] = argv[index];
     }
   }
   argc = kept;

@@ -1,6 +1,10 @@
 #include "hostprog/Options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "hostprog/Limits.h"
@@ -11,6 +15,8 @@ namespace {
 enum class Takes { Nothing, Path, Number };
 
 struct OptionSyntax {
+  // CLI11's names for it; the long one is the one messages use.
+  const char* names;
   const char* name;
   Takes takes;
   // For a number, the range it must be in.
@@ -19,17 +25,21 @@ struct OptionSyntax {
 };
 
 const OptionSyntax Syntaxes[] = {
-    {"--help", Takes::Nothing, 0, 0},
-    {"--trace", Takes::Nothing, 0, 0},
-    {"--print-default", Takes::Nothing, 0, 0},
-    {"--in-process", Takes::Nothing, 0, 0},
-    {"--validate", Takes::Nothing, 0, 0},
-    {"--plugin", Takes::Path, 0, 0},
-    {"--seed", Takes::Number, 0, std::numeric_limits<std::uint64_t>::max()},
-    {"--steps", Takes::Number, 1, limits::ValidationSteps},
-    {"--time-limit", Takes::Number, 1, limits::TimeLimitSeconds},
-    {"--memory-limit", Takes::Number, limits::LeastMemoryLimitMiB, limits::MemoryLimitMiB},
+    {"-h,--help", "--help", Takes::Nothing, 0, 0},
+    {"--trace", "--trace", Takes::Nothing, 0, 0},
+    {"--print-default", "--print-default", Takes::Nothing, 0, 0},
+    {"--in-process", "--in-process", Takes::Nothing, 0, 0},
+    {"--validate", "--validate", Takes::Nothing, 0, 0},
+    {"--plugin", "--plugin", Takes::Path, 0, 0},
+    {"--seed", "--seed", Takes::Number, 0, std::numeric_limits<std::uint64_t>::max()},
+    {"--steps", "--steps", Takes::Number, 1, limits::ValidationSteps},
+    {"--time-limit", "--time-limit", Takes::Number, 1, limits::TimeLimitSeconds},
+    {"--memory-limit", "--memory-limit", Takes::Number, limits::LeastMemoryLimitMiB,
+     limits::MemoryLimitMiB},
 };
+
+// What CLI11 records for a flag given without a value.
+const std::string FlagGiven = "true";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -41,13 +51,38 @@ std::string NeedsValue(const OptionSyntax& syntax) {
          " to " + std::to_string(syntax.highest);
 }
 
-// Stores the value of one option; empty or the message for it.
+bool& FlagOf(const std::string& name, Options& options) {
+  if (name == "--help") {
+    return options.help;
+  }
+  if (name == "--trace") {
+    return options.trace;
+  }
+  if (name == "--print-default") {
+    return options.printDefault;
+  }
+  if (name == "--in-process") {
+    return options.inProcess;
+  }
+  return options.validate;
+}
+
+// Stores the value of one option as CLI11 read it (empty when it had none);
+// empty or the message for it.
 std::string Store(const OptionSyntax& syntax, const std::string& value, Options& options) {
   const std::string name = syntax.name;
-  if (syntax.takes == Takes::Path) {
-    if (value.empty()) {
-      return NeedsValue(syntax);
+  if (syntax.takes == Takes::Nothing) {
+    // "--trace=true" means "--trace" to CLI11, and to qelhost as well.
+    if (value != FlagGiven) {
+      return name + " takes no value";
     }
+    FlagOf(name, options) = true;
+    return {};
+  }
+  if (value.empty()) {
+    return NeedsValue(syntax);
+  }
+  if (syntax.takes == Takes::Path) {
     options.plugin = value;
     return {};
   }
@@ -60,22 +95,6 @@ std::string Store(const OptionSyntax& syntax, const std::string& value, Options&
    : name == "--memory-limit" ? options.memoryLimit
                               : options.timeLimit) = number;
   return {};
-}
-
-bool* FlagOf(const std::string& name, Options& options) {
-  if (name == "--help") {
-    return &options.help;
-  }
-  if (name == "--trace") {
-    return &options.trace;
-  }
-  if (name == "--print-default") {
-    return &options.printDefault;
-  }
-  if (name == "--in-process") {
-    return &options.inProcess;
-  }
-  return &options.validate;
 }
 
 // The options that go together, once each is known to be well formed.
@@ -148,63 +167,65 @@ std::vector<std::string> ChildArguments(const Options& options) {
   return arguments;
 }
 
+// CLI11 reads the words before "--": both forms of a value, the scenario
+// among the options. It takes every option as often as it is given, and each
+// value as a string, so that what is wrong is said in qelhost's words, in
+// the order the command line gives it. The words after "--" are split off
+// here: CLI11 takes a "--" just after an option's value as the end of that
+// value alone, and would read what follows as options.
 std::string ParseOptions(const std::vector<std::string>& arguments, Options& options) {
-  bool optionsEnded = false;
-  std::vector<std::string> given;
-  for (std::size_t index = 0; index < arguments.size(); ++index) {
-    const std::string& argument = arguments[index];
-    const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-    if (!isOption) {
-      if (options.scenarioPath) {
-        return "one scenario at a time: " + Quoted(*options.scenarioPath) + " and " +
-               Quoted(argument) + " are given";
-      }
-      options.scenarioPath = argument;
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::map<const CLI::Option*, const OptionSyntax*> syntaxOf;
+  for (const OptionSyntax& syntax : Syntaxes) {
+    CLI::Option* option = syntax.takes == Takes::Nothing
+                              ? app.add_flag(syntax.names)
+                              : app.add_option(syntax.names)->expected(0, 1);
+    syntaxOf[option] = &syntax;
+  }
+  const CLI::Option* scenario = app.add_option("scenario")
+                                    ->expected(0, CLI::detail::expected_max_vector_size)
+                                    ->allow_extra_args();
+  const auto endOfOptions = std::find(arguments.begin(), arguments.end(), "--");
+  std::vector<std::string> reversed(std::make_reverse_iterator(endOfOptions), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    return error.what();
+  }
+  if (!app.remaining().empty()) {
+    return "unknown option " + Quoted(app.remaining().front());
+  }
+  std::vector<std::string> scenarios;
+  std::map<const CLI::Option*, std::size_t> given;
+  for (const CLI::Option* option : app.parse_order()) {
+    const std::size_t occurrence = given[option]++;
+    if (option == scenario) {
+      scenarios.push_back(option->results()[occurrence]);
       continue;
     }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
+    const OptionSyntax& syntax = *syntaxOf.at(option);
+    if (occurrence > 0) {
+      return std::string(syntax.name) + " is given twice";
     }
-    const std::size_t equals = argument.find('=');
-    std::string name = argument.substr(0, equals);
-    if (name == "-h") {
-      name = "--help";
-    }
-    const OptionSyntax* syntax = nullptr;
-    for (const OptionSyntax& candidate : Syntaxes) {
-      if (name == candidate.name) {
-        syntax = &candidate;
-      }
-    }
-    if (syntax == nullptr) {
-      return "unknown option " + Quoted(argument);
-    }
-    for (const std::string& earlier : given) {
-      if (earlier == name) {
-        return name + " is given twice";
-      }
-    }
-    given.push_back(name);
-    if (syntax->takes == Takes::Nothing) {
-      if (equals != std::string::npos) {
-        return name + " takes no value";
-      }
-      *FlagOf(name, options) = true;
-      continue;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (index + 1 < arguments.size()) {
-      value = arguments[++index];
-    } else {
-      return NeedsValue(*syntax);
-    }
-    const std::string problem = Store(*syntax, value, options);
+    const std::string problem = Store(syntax, option->results().front(), options);
     if (!problem.empty()) {
       return problem;
     }
+  }
+  if (endOfOptions != arguments.end()) {
+    scenarios.insert(scenarios.end(), endOfOptions + 1, arguments.end());
+  }
+  if (scenarios.size() > 1) {
+    return "one scenario at a time: " + Quoted(scenarios[0]) + " and " + Quoted(scenarios[1]) +
+           " are given";
+  }
+  if (!scenarios.empty()) {
+    options.scenarioPath = scenarios.front();
   }
   return CheckCombination(options);
 }

@@ -1,5 +1,6 @@
-// qelhost's command line: every option with a value takes "--name VALUE" and
-// "--name=VALUE", each option at most once, and one scenario at most.
+// qelhost's command line, read with CLI11: every option with a value takes
+// "--name VALUE" and "--name=VALUE", each option at most once, and one
+// scenario at most.
 #pragma once
 
 #include <cstdint>

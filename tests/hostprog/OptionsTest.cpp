@@ -46,6 +46,14 @@ TEST(Options, AScenarioAfterTheEndOfTheOptions) {
   EXPECT_EQ(options.scenarioPath, "--odd.scenario");
 }
 
+// A path from the root is a path on Windows too, never an option "/name".
+TEST(Options, PathsFromTheRootAreValues) {
+  hostprog::Options options;
+  ASSERT_EQ(hostprog::ParseOptions({"--plugin", "/p/q.so", "/a.scenario"}, options), "");
+  EXPECT_EQ(options.plugin, "/p/q.so");
+  EXPECT_EQ(options.scenarioPath, "/a.scenario");
+}
+
 TEST(Options, ATimeLimitAtTheEndsOfItsRange) {
   hostprog::Options options;
   ASSERT_EQ(hostprog::ParseOptions({"--time-limit", "1"}, options), "");

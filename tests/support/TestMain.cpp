@@ -3,6 +3,7 @@
 // a misuse report it did not take or a host object it left live, so that no
 // fixture has to repeat those checks and none can forget them.
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <set>
@@ -49,17 +50,29 @@ class HostBalance : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const std::string option = "--plugin-folder";
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
-    if (argument.rfind(option + "=", 0) == 0) {
-      testsupport::SetPluginFolder(argument.substr(option.size() + 1));
-    } else if (argument == option && index + 1 < argc) {
-      testsupport::SetPluginFolder(argv[++index]);
-    } else {
-      std::cerr << argv[0] << ": unknown argument \"" << argument
-                << "\"; besides GoogleTest's own, only " << option << " DIR\n";
-      return 2;
-    }
+  const std::string usage =
+      std::string(argv[0]) + ": besides GoogleTest's own, only " + option + " DIR is taken";
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_extras();
+  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
+  app.allow_windows_style_options(false);
+  std::string folder;
+  app.add_option(option, folder)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError&) {
+    // The only thing CLI11 can refuse here is the option without its folder.
+    std::cerr << argv[0] << ": " << option << " needs a folder\n" << usage << "\n";
+    return 2;
+  }
+  if (!app.remaining().empty()) {
+    std::cerr << argv[0] << ": unknown argument \"" << app.remaining().front() << "\"\n"
+              << usage << "\n";
+    return 2;
+  }
+  if (!folder.empty()) {
+    testsupport::SetPluginFolder(folder);
   }
   ::testing::UnitTest::GetInstance()->listeners().Append(new HostBalance);
   return RUN_ALL_TESTS();
