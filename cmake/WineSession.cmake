@@ -3,7 +3,7 @@
 # persistent wineserver for the build's prefix and makes the prefix with
 # wineboot, and whose clean-up stops the server. Once Wine is started, a test
 # program starts in about a tenth of a second, not the several seconds of a
-# cold start, and tests run side by side never race to make the prefix.
+# cold start, and no test starts before the prefix is made.
 # A project's top CMakeLists.txt calls qel_add_wine_session() after its
 # last test, so that the fixture reaches every test of the tree.
 
