@@ -22,5 +22,4 @@ done
 
 (cd fitcheck && ctest --preset linux -j "$jobs")
 
-source scripts/wine-session.sh build/fitcheck-windows
 (cd fitcheck && ctest --preset windows -j "$jobs")

@@ -35,7 +35,6 @@ cmake --preset windows-msvc-sdk-clang-cl -B "$build" -DQEL_HOST_SDK_DIR="$sdk" \
   -DQEL_SDK_RUN_DRIVERS_DIR="$drivers_bin" >/dev/null
 cmake --build "$build" -j "$jobs"
 
-source scripts/wine-session.sh "$build"
-
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The Wine session is a fixture of the tests.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE '^(long|memcheck|fuzz)$'
 bash scripts/check-package.sh "$build" windows-sdk

@@ -20,9 +20,9 @@ cmake --preset windows-msvc -B "$build" \
   -DQEL_WINDOWS_DRIVERS_DIR="$(cd "$drivers" && pwd)/bin" >/dev/null
 cmake --build "$build" -j "$jobs"
 
-source scripts/wine-session.sh "$build"
-
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The long validations belong to the reliability stage; the Wine session is
+# a fixture of the tests.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE '^(long|memcheck|fuzz)$'
 
 # The package carries the fit check for Windows, made by fitcheck/ on this
 # build; the folder is resolved here, since it may be relative or absolute.

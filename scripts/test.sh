@@ -8,8 +8,9 @@
 # under Wine and packaged, the build against the host's SDK with clang-cl
 # for Microsoft's compiler, checked and packaged, the fit check (qelfit) on Linux and under Wine
 # against that plug-in, and the long reliability checks
-# (scripts/reliability.sh: validation, valgrind, fuzzing). Installs what the
-# stages need first (scripts/setup.sh).
+# (scripts/reliability.sh: validation, valgrind, fuzzing, as CTest tests
+# with labels that the other stages leave out). Installs what the stages
+# need first (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,16 +64,18 @@ if wants bench; then groups+=(benchmarks); fi
 bash scripts/setup.sh "${groups[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The workflows take no -j; their builds and tests read these.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$jobs}
 
 if stage format; then
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 fi
 
+# Configure, build and test: each a workflow of CMakePresets.json.
 for preset in gcc clang sanitize; do
   if stage "$preset" "build and test"; then
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+    cmake --workflow --preset "$preset"
   fi
 done
 
@@ -93,8 +96,9 @@ if stage package "the Linux ZIP"; then
   bash scripts/check-package.sh build/gcc linux
 fi
 
+# The suites under Wine, in one Wine session (a fixture of the tests).
 if stage windows "MinGW-w64 build, the test suites under Wine"; then
-  bash scripts/test-windows.sh build/windows
+  cmake --workflow --preset windows
 fi
 
 # The plug-in for the host: the Microsoft C++ ABI, built with clang-cl and
@@ -118,6 +122,7 @@ if stage fitcheck "qelfit on Linux and under Wine, against the host-ABI build"; 
 fi
 
 if stage reliability "validation, valgrind, fuzzing"; then
-  [ -x build/gcc/bin/qelhost ] || { cmake --preset gcc >/dev/null && cmake --build --preset gcc -j "$jobs"; }
+  # Its tests are the gcc build's, up to date even when that stage is left out.
+  cmake --preset gcc >/dev/null && cmake --build --preset gcc -j "$jobs"
   bash scripts/reliability.sh
 fi
