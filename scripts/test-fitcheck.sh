@@ -20,6 +20,6 @@ for preset in linux windows; do
     cmake --build --preset "$preset" -j "$jobs")
 done
 
-(cd fitcheck && ctest --preset linux -j "$jobs")
+(cd fitcheck && ctest --preset linux -j "${CTEST_PARALLEL_LEVEL:-$jobs}")
 
-(cd fitcheck && ctest --preset windows -j "$jobs")
+(cd fitcheck && ctest --preset windows -j "${CTEST_PARALLEL_LEVEL:-$jobs}")

@@ -22,7 +22,7 @@ cmake --build "$build" -j "$jobs"
 
 # The long validations belong to the reliability stage; the Wine session is
 # a fixture of the tests.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE '^(long|memcheck|fuzz)$'
+ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$'
 
 # The package carries the fit check for Windows, made by fitcheck/ on this
 # build; the folder is resolved here, since it may be relative or absolute.

@@ -64,9 +64,10 @@ if wants bench; then groups+=(benchmarks); fi
 bash scripts/setup.sh "${groups[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# The workflows take no -j; their builds and tests read these.
+# The workflows take no -j; their builds and tests read these. Tests run two
+# to a core: many of them wait out a plug-in's time limit rather than compute.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$jobs}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$((jobs * 2))}
 
 if stage format; then
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
