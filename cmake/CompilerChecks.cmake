@@ -24,8 +24,8 @@ endfunction()
 
 # qel_use_line_tables(): RelWithDebInfo's debug information cut to line tables
 # (-g1) for the calling directory and below. That is enough for backtraces,
-# for the sanitizers' reports and valgrind's, and takes about half the compile
-# time of full debug information; a Debug build keeps it whole, for a debugger.
+# for the sanitizers' reports and valgrind's, and the g++ build takes a sixth
+# less time; a Debug build keeps it whole, for a debugger.
 macro(qel_use_line_tables)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO
                        "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
