@@ -57,8 +57,8 @@ void ChildMonitor::FromChannel(const char* data, std::size_t size) {
     Take(*message);
   }
   // The limit counts again from the read that brought the sign of life.
-  if (signsOfLife_ != signsOfLifeSeen_) {
-    signsOfLifeSeen_ = signsOfLife_;
+  if (signOfLife_) {
+    signOfLife_ = false;
     lastSignOfLife_ = clock_();
   }
   // The transcript as it comes: a run that hangs shows where.
@@ -132,7 +132,7 @@ void ChildMonitor::EnterPhase(const std::string& payload) {
       return;
     }
     phase_ = *next;
-    ++signsOfLife_;
+    signOfLife_ = true;
   }
 }
 
@@ -167,7 +167,7 @@ void ChildMonitor::TakeFinished(const std::string& payload) {
     Forged(report, "before the end of the run");
   } else {
     finished_ = static_cast<int>(status);
-    ++signsOfLife_;
+    signOfLife_ = true;
   }
 }
 
@@ -198,14 +198,14 @@ void ChildMonitor::TakeProgress(const channel::Message& message) {
       Forged(report, "out of the run's order");
     } else if (count > stepsDone_) {
       stepsDone_ = count;
-      ++signsOfLife_;
+      signOfLife_ = true;
       progress_.Steps(stepsDone_);
     }
   } else if (!counted || count < static_cast<std::uint64_t>(shorteningRuns_) || count > 1000000) {
     Forged(report, "out of the run's order");
   } else if (count > static_cast<std::uint64_t>(shorteningRuns_)) {
     shorteningRuns_ = static_cast<int>(count);
-    ++signsOfLife_;
+    signOfLife_ = true;
     progress_.Shortening(shorteningRuns_);
   }
 }

@@ -170,11 +170,11 @@ class ChildMonitor {
   std::optional<int> finished_;
   std::uint64_t stepsDone_ = 0;
   int shorteningRuns_ = 0;
-  std::uint64_t signsOfLife_ = 0;
   std::chrono::seconds timeLimit_;
   std::function<Clock::time_point()> clock_;
   Clock::time_point lastSignOfLife_;
-  std::uint64_t signsOfLifeSeen_ = 0;
+  // A phase, step, shortening run or finish came in the read being taken.
+  bool signOfLife_ = false;
   bool forged_ = false;
   bool signalled_ = false;
   bool outOfMemory_ = false;

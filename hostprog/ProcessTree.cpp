@@ -10,22 +10,33 @@
 
 namespace hostprog::processes {
 
-pid_t ParentOf(pid_t process) {
+namespace {
+
+// The fields of /proc/PID/stat after the process's name ("state ppid ..."),
+// read into `text`; null when the process is gone. The name may hold
+// anything but ends at the last ')'.
+const char* StatFields(pid_t process, char (&text)[512]) {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(process));
   std::FILE* file = std::fopen(path, "re");
   if (file == nullptr) {
-    return 0;
+    return nullptr;
   }
-  char text[512];
   const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
   std::fclose(file);
   text[size] = '\0';
-  // "pid (name) state ppid ...": the name may hold anything but ends at the last ')'.
   const char* close = std::strrchr(text, ')');
+  return close == nullptr ? nullptr : close + 1;
+}
+
+}  // namespace
+
+pid_t ParentOf(pid_t process) {
+  char text[512];
+  const char* fields = StatFields(process, text);
   int parent = 0;
   char state = 0;
-  return close != nullptr && std::sscanf(close + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+  return fields != nullptr && std::sscanf(fields, " %c %d", &state, &parent) == 2 ? parent : 0;
 }
 
 bool OfTheRun(pid_t process, pid_t child) {
@@ -62,18 +73,9 @@ std::vector<pid_t> ChildrenOf(const char* thread) {
 std::vector<pid_t> Children() { return ChildrenOf(std::to_string(getpid()).c_str()); }
 
 bool IsZombie(pid_t process) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(process));
-  std::FILE* file = std::fopen(path, "re");
-  if (file == nullptr) {
-    return true;
-  }
   char text[512];
-  const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
-  std::fclose(file);
-  text[size] = '\0';
-  const char* close = std::strrchr(text, ')');
-  return close == nullptr || close[1] == '\0' || close[2] == 'Z' || close[2] == 'X';
+  const char* fields = StatFields(process, text);
+  return fields == nullptr || fields[0] == '\0' || fields[1] == 'Z' || fields[1] == 'X';
 }
 
 pid_t InnerId(pid_t process) {

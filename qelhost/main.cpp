@@ -158,14 +158,14 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
       expected.steps.push_back(text::EscapedForTranscript(step.text));
     }
   }
-  expected.memoryLimitMiB = MemoryLimitOf(options);
+  const std::uint64_t memoryLimit = MemoryLimitOf(options);
+  expected.memoryLimitMiB = memoryLimit;
   const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
   hostprog::ChildMonitor monitor(std::move(expected), out, err, hostprog::StandardErrorIsTerminal(),
                                  std::chrono::seconds(timeLimit));
   hostprog::ChildRun run;
   std::string error;
-  if (!hostprog::RunInChild(hostprog::ChildArguments(options), MemoryLimitOf(options), monitor, run,
-                            error)) {
+  if (!hostprog::RunInChild(hostprog::ChildArguments(options), memoryLimit, monitor, run, error)) {
     err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }

@@ -109,6 +109,43 @@ Lines Highlights(int component, const std::string& element, int set, const Lines
   return lines;
 }
 
+// The calls that take out the command's earlier highlight of at least one
+// entry: each entry of its list of paths removed and released ("null" for an
+// entry without a path, which is only read), then the list emptied. A fixed
+// template, as Highlights is.
+Lines Clears(const Lines& paths) {
+  const std::string size = "paths#1.Size() -> " + std::to_string(paths.size());
+  Lines lines = {size, size};
+  for (std::size_t at = 0; at < paths.size(); ++at) {
+    const std::string entry = "paths#1.operator[](" + std::to_string(at + 1) + ") -> ";
+    if (paths[at] == "null") {
+      lines.push_back(entry + "null");
+      continue;
+    }
+    const std::string path = "path(" + paths[at] + ")";
+    lines.insert(lines.end(),
+                 {entry + path, "highlight.Remove(" + path + ")", path + ".Release() -> 0"});
+  }
+  lines.push_back("paths#1.RemoveAll(1)");
+  return lines;
+}
+
+// The calls for one selected element whose set of associates is empty:
+// nothing inserted, so no insertions ended.
+Lines NoAssociates(int component, const std::string& element, int set) {
+  const std::string service = "QELTerRUVBiDiHighlight#" + std::to_string(component);
+  const std::string found = "associates(" + element + ")#" + std::to_string(set);
+  return {
+      "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", IID_QELIRUVAssociativeHighlight, "
+      "&component) -> S_OK, " +
+          service,
+      service + ".GetAssociatedElements(" + element + ", &set) -> S_OK, " + found,
+      found + ".GetSize() -> 0",
+      found + ".Release() -> 0",
+      service + ".Release() -> 0",
+  };
+}
+
 struct Passage {
   const char* name;
   std::function<void(CrossHighlight&)> arrange;
@@ -161,22 +198,8 @@ std::vector<Passage> Passages() {
            {{"B"},
             Join({
                 PassingTests(1, 2),
+                Clears({"W", "Y", "Z", "X"}),
                 {
-                    "paths#1.Size() -> 4",
-                    "paths#1.Size() -> 4",
-                    "paths#1.operator[](1) -> path(W)",
-                    "highlight.Remove(path(W))",
-                    "path(W).Release() -> 0",
-                    "paths#1.operator[](2) -> path(Y)",
-                    "highlight.Remove(path(Y))",
-                    "path(Y).Release() -> 0",
-                    "paths#1.operator[](3) -> path(Z)",
-                    "highlight.Remove(path(Z))",
-                    "path(Z).Release() -> 0",
-                    "paths#1.operator[](4) -> path(X)",
-                    "highlight.Remove(path(X))",
-                    "path(X).Release() -> 0",
-                    "paths#1.RemoveAll(1)",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> B",
                 },
@@ -194,15 +217,8 @@ std::vector<Passage> Passages() {
                     "paths#1.Size() -> 0",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> A",
-                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                    "QELTerRUVBiDiHighlight#1",
-                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> S_OK, "
-                    "associates(A)#1",
-                    "associates(A)#1.GetSize() -> 0",
-                    "associates(A)#1.Release() -> 0",
-                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
                 },
+                NoAssociates(1, "A", 1),
             }),
             {}},
        }},
@@ -288,33 +304,12 @@ std::vector<Passage> Passages() {
            {{"B"},
             Join({
                 PassingTests(1, 2),
+                Clears({"X", "X", "Y", "Y"}),
                 {
-                    "paths#1.Size() -> 4",
-                    "paths#1.Size() -> 4",
-                    "paths#1.operator[](1) -> path(X)",
-                    "highlight.Remove(path(X))",
-                    "path(X).Release() -> 0",
-                    "paths#1.operator[](2) -> path(X)",
-                    "highlight.Remove(path(X))",
-                    "path(X).Release() -> 0",
-                    "paths#1.operator[](3) -> path(Y)",
-                    "highlight.Remove(path(Y))",
-                    "path(Y).Release() -> 0",
-                    "paths#1.operator[](4) -> path(Y)",
-                    "highlight.Remove(path(Y))",
-                    "path(Y).Release() -> 0",
-                    "paths#1.RemoveAll(1)",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> B",
-                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                    "QELTerRUVBiDiHighlight#2",
-                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                    "associates(B)#1",
-                    "associates(B)#1.GetSize() -> 0",
-                    "associates(B)#1.Release() -> 0",
-                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
                 },
+                NoAssociates(2, "B", 1),
             }),
             {}},
        }},
@@ -334,13 +329,8 @@ std::vector<Passage> Passages() {
                 },
                 Highlights(1, "A", 1, {"X"}, 1),
                 PassingTests(1, 1),
+                Clears({"X"}),
                 {
-                    "paths#1.Size() -> 1",
-                    "paths#1.Size() -> 1",
-                    "paths#1.operator[](1) -> path(X)",
-                    "highlight.Remove(path(X))",
-                    "path(X).Release() -> 0",
-                    "paths#1.RemoveAll(1)",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> A",
                 },
@@ -461,15 +451,8 @@ std::vector<Passage> Passages() {
                     "associates(A)#1.Release() -> 0",
                     "QELTerRUVBiDiHighlight#1.Release() -> 0",
                     "selection.GetElement(1) -> B",
-                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                    "QELTerRUVBiDiHighlight#2",
-                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                    "associates(B)#1",
-                    "associates(B)#1.GetSize() -> 0",
-                    "associates(B)#1.Release() -> 0",
-                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
                 },
+                NoAssociates(2, "B", 1),
             }),
             {}},
            {{"A"},
@@ -569,14 +552,8 @@ std::vector<Passage> Passages() {
            {{"B"},
             Join({
                 PassingTests(1, 2),
+                Clears({"null", "Y"}),
                 {
-                    "paths#1.Size() -> 2",
-                    "paths#1.Size() -> 2",
-                    "paths#1.operator[](1) -> null",
-                    "paths#1.operator[](2) -> path(Y)",
-                    "highlight.Remove(path(Y))",
-                    "path(Y).Release() -> 0",
-                    "paths#1.RemoveAll(1)",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> B",
                 },
@@ -622,23 +599,12 @@ std::vector<Passage> Passages() {
            {{"B"},
             Join({
                 PassingTests(1, 2),
+                Clears({"null", "null"}),
                 {
-                    "paths#1.Size() -> 2",
-                    "paths#1.Size() -> 2",
-                    "paths#1.operator[](1) -> null",
-                    "paths#1.operator[](2) -> null",
-                    "paths#1.RemoveAll(1)",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> B",
-                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                    "QELTerRUVBiDiHighlight#2",
-                    "QELTerRUVBiDiHighlight#2.GetAssociatedElements(B, &set) -> S_OK, "
-                    "associates(B)#1",
-                    "associates(B)#1.GetSize() -> 0",
-                    "associates(B)#1.Release() -> 0",
-                    "QELTerRUVBiDiHighlight#2.Release() -> 0",
                 },
+                NoAssociates(2, "B", 1),
             }),
             {"X x1", "Y x1"}},
        }},
@@ -665,27 +631,12 @@ std::vector<Passage> Passages() {
            {{"C"},
             Join({
                 PassingTests(1, 2),
+                Clears({"X", "X"}),
                 {
-                    "paths#1.Size() -> 2",
-                    "paths#1.Size() -> 2",
-                    "paths#1.operator[](1) -> path(X)",
-                    "highlight.Remove(path(X))",
-                    "path(X).Release() -> 0",
-                    "paths#1.operator[](2) -> path(X)",
-                    "highlight.Remove(path(X))",
-                    "path(X).Release() -> 0",
-                    "paths#1.RemoveAll(1)",
                     "selection.GetSize() -> 1",
                     "selection.GetElement(1) -> C",
-                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
-                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
-                    "QELTerRUVBiDiHighlight#3",
-                    "QELTerRUVBiDiHighlight#3.GetAssociatedElements(C, &set) -> S_OK, "
-                    "associates(C)#1",
-                    "associates(C)#1.GetSize() -> 0",
-                    "associates(C)#1.Release() -> 0",
-                    "QELTerRUVBiDiHighlight#3.Release() -> 0",
                 },
+                NoAssociates(3, "C", 1),
             }),
             {}},
        }},

@@ -136,10 +136,6 @@ std::string ImportName(const PeImport& import) {
   return import.name.empty() ? "ordinal " + std::to_string(import.ordinal) : import.name;
 }
 
-bool SameIgnoringCase(const std::string& left, const std::string& right) {
-  return Lower(left) == Lower(right);
-}
-
 // A DLL as the loader would find it.
 struct Module {
   bool found = false;
@@ -562,8 +558,10 @@ FitStatus Check::Run(std::string& error) {
       if (!Find(dependency.library, outcome.provider, error)) {
         return BadInput;
       }
-      for (const PeImport& import :
-           outcome.provider->found ? dependency.imports : std::vector<PeImport>{}) {
+      for (const PeImport& import : dependency.imports) {
+        if (!outcome.provider->found) {
+          break;
+        }
         Resolution resolution;
         if (!Resolve(*outcome.provider, import, resolution, error)) {
           return BadInput;

@@ -185,14 +185,6 @@ const int SlightWeight = 1;  // only const, class or struct, or case
 const int PlainWeight = 2;   // one letter of the decoration: access, storage, convention
 const int WholeWeight = 4;   // a type or a name of its own
 
-bool SameIgnoringCase(const std::string& left, const std::string& right) {
-  return left.size() == right.size() &&
-         std::equal(left.begin(), left.end(), right.begin(), [](char one, char other) {
-           return std::tolower(static_cast<unsigned char>(one)) ==
-                  std::tolower(static_cast<unsigned char>(other));
-         });
-}
-
 // What kind of difference there is between two types that are not the same.
 Part TypeDifference(const std::string& what, const Tokens& imported, const Tokens& exported) {
   std::string kind;
@@ -294,6 +286,14 @@ std::vector<Part> Parts(const Signature& imported, const Signature& exported) {
 }
 
 }  // namespace
+
+bool SameIgnoringCase(const std::string& left, const std::string& right) {
+  return left.size() == right.size() &&
+         std::equal(left.begin(), left.end(), right.begin(), [](char one, char other) {
+           return std::tolower(static_cast<unsigned char>(one)) ==
+                  std::tolower(static_cast<unsigned char>(other));
+         });
+}
 
 std::optional<Signature> ParseSignature(const std::string& undecorated) {
   const std::optional<Tokens> parsed = Tokenise(undecorated);

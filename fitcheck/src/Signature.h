@@ -45,4 +45,7 @@ std::vector<std::string> Differences(const Signature& imported, const Signature&
 // a name weighs less than a part that differs wholly.
 int Distance(const Signature& imported, const Signature& exported);
 
+// Whether two names are the same but for the case of their ASCII letters.
+bool SameIgnoringCase(const std::string& left, const std::string& right);
+
 }  // namespace fitcheck
