@@ -218,27 +218,30 @@ echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *
 echo "Build: $build, $("$compiler" --version | head -n1), $build_type, $(cached CMAKE_CXX_FLAGS) $(cached CMAKE_CXX_FLAGS_RELEASE);" \
   "measured: $measured; pinned to: ${cpus:-nothing}"
 
-# The full report goes to a file; the summary tables come last in it.
-report="$build/notification_bench.txt"
-time_data="$build/scaling-time.dat"
-rm -f "$time_data"
-bench_status=0
-run_limited 900 notification_bench "${pinned[@]}" "$build/bin/notification_bench" \
-  --plugin "$build/bin/$measured" --scaling-data "$time_data" \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
-  "${benchmark_arguments[@]}" >"$report" 2>&1 || bench_status=$?
-echo
-echo "## The plug-in: a notification against its floor, and its scaling (full report: $report)"
-if [ "$bench_status" = 3 ]; then
-  grep -h 'time limit\|its limit' "$report" || true
-  note "notification_bench was stopped at its time limit: its targets are NOT met."
-elif [ "$bench_status" -gt 1 ]; then
-  cat "$report" >&2
-  exit "$bench_status"
-else
-  [ "$bench_status" = 0 ] || status=1
-  sed -n '/^Guards/,$p' "$report"
-fi
+# benchmark_report SECONDS NAME HEADING ARGUMENT...: a Google Benchmark
+# program of bench/ on the measured plug-in, its full report kept in
+# $build/NAME.txt and its summary tables, which come last in it, shown under
+# HEADING; a target it misses, or its time limit passing, fails the run.
+benchmark_report() {
+  local seconds=$1 name=$2 heading=$3 code=0
+  local report="$build/$name.txt"
+  shift 3
+  run_limited "$seconds" "$name" "${pinned[@]}" "$build/bin/$name" --plugin "$build/bin/$measured" \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
+    "$@" >"$report" 2>&1 || code=$?
+  echo
+  echo "## $heading (full report: $report)"
+  if [ "$code" = 3 ]; then
+    grep -h 'time limit\|its limit' "$report" || true
+    note "$name was stopped at its time limit: its targets are NOT met."
+  elif [ "$code" -gt 1 ]; then
+    cat "$report" >&2
+    exit "$code"
+  else
+    [ "$code" = 0 ] || status=1
+    sed -n '/^Guards/,$p' "$report"
+  fi
+}
 
 # own_table SHARE NAME COMMAND...: a program of bench/ that prints its own
 # tables; a target it misses, or its time limit passing, fails the run.
@@ -249,23 +252,13 @@ own_table() {
   [ "$code" = 0 ] || note "($name: a target NOT met, or stopped at its time limit.)"
 }
 
-services_report="$build/host_service_bench.txt"
-services_status=0
-run_limited 600 host_service_bench "${pinned[@]}" "$build/bin/host_service_bench" \
-  --plugin "$build/bin/$measured" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_color=false >"$services_report" 2>&1 || services_status=$?
-echo
-echo "## The stand-in's own: the host services' growth, in time (full report: $services_report)"
-if [ "$services_status" = 3 ]; then
-  grep -h 'time limit\|its limit' "$services_report" || true
-  note "host_service_bench was stopped at its time limit: its targets are NOT met."
-elif [ "$services_status" -gt 1 ]; then
-  cat "$services_report" >&2
-  exit "$services_status"
-else
-  [ "$services_status" = 0 ] || status=1
-  sed -n '/^Guards/,$p' "$services_report"
-fi
+time_data="$build/scaling-time.dat"
+rm -f "$time_data"
+benchmark_report 900 notification_bench \
+  "The plug-in: a notification against its floor, and its scaling" \
+  --scaling-data "$time_data" "${benchmark_arguments[@]}"
+
+benchmark_report 600 host_service_bench "The stand-in's own: the host services' growth, in time"
 
 echo
 echo "## The plug-in: memory of a notification that highlights 10^6 and 2^20 + 1 elements"
