@@ -18,16 +18,8 @@
 # EXPECTED_VERBATIM takes the expected files as written, for texts whose
 # "@" are their own (decorated C++ names).
 
-set(command "")
-set(after_separator FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(index RANGE ${last})
-  if(after_separator)
-    list(APPEND command "${CMAKE_ARGV${index}}")
-  elseif("${CMAKE_ARGV${index}}" STREQUAL "--")
-    set(after_separator TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptArguments.cmake)
+qel_arguments_after_separator(command)
 if(NOT command)
   message(FATAL_ERROR "CompareRun.cmake: no command after \"--\"")
 endif()

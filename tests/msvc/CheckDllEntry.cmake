@@ -5,15 +5,8 @@
 # and a failed check ends the process at once; it pins the module, which
 # stays loaded and answering after FreeLibrary.
 cmake_minimum_required(VERSION 3.25)
-set(emulator "")
-set(take OFF)
-foreach(index RANGE ${CMAKE_ARGC})
-  if(take AND index LESS CMAKE_ARGC)
-    list(APPEND emulator "${CMAKE_ARGV${index}}")
-  elseif(index LESS CMAKE_ARGC AND "${CMAKE_ARGV${index}}" STREQUAL "--")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptArguments.cmake)
+qel_arguments_after_separator(emulator)
 
 set(cookies "")
 foreach(load 1 2 3)

@@ -5,15 +5,8 @@
 # Wine's messages; a refused one fails with exit status 125, whatever the
 # program said, naming each import and forwarder that leads nowhere.
 cmake_minimum_required(VERSION 3.25)
-set(emulator "")
-set(take OFF)
-foreach(index RANGE ${CMAKE_ARGC})
-  if(take AND index LESS CMAKE_ARGC)
-    list(APPEND emulator "${CMAKE_ARGV${index}}")
-  elseif(index LESS CMAKE_ARGC AND "${CMAKE_ARGV${index}}" STREQUAL "--")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptArguments.cmake)
+qel_arguments_after_separator(emulator)
 if(NOT emulator)
   message(FATAL_ERROR "CheckWineLoads.cmake: no emulator after \"--\"")
 endif()

@@ -1,0 +1,15 @@
+# qel_arguments_after_separator(<variable>): in a script run with cmake -P,
+# the arguments after the first "--", as a list: the command a check runs.
+function(qel_arguments_after_separator variable)
+  set(arguments "")
+  set(after_separator FALSE)
+  math(EXPR last "${CMAKE_ARGC} - 1")
+  foreach(index RANGE ${last})
+    if(after_separator)
+      list(APPEND arguments "${CMAKE_ARGV${index}}")
+    elseif("${CMAKE_ARGV${index}}" STREQUAL "--")
+      set(after_separator TRUE)
+    endif()
+  endforeach()
+  set(${variable} "${arguments}" PARENT_SCOPE)
+endfunction()
