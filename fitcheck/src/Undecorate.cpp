@@ -1,11 +1,207 @@
 #include "Undecorate.h"
 
+#include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace fitcheck {
 namespace {
+
+// A type as read, kept as a tree until the whole declaration is known: a
+// declarator's name goes inside its type ("int (*name)[4]"), and what the
+// decoration says after a variable's type qualifies what its pointer points
+// to, not the pointer.
+struct TypeNode {
+  enum class Kind { Simple, Pointer, Array, Function };
+  Kind kind = Kind::Simple;
+  bool isConst = false;
+  bool isVolatile = false;
+  std::string name;                    // Simple: "int", "class X"
+  std::string declarator;              // Pointer: "*", "&" or "&&"
+  std::string memberOf;                // Pointer: the class of a pointer to member
+  bool restricted = false;             // Pointer, Function (its object)
+  bool unaligned = false;              // Pointer, Function (its object)
+  std::vector<std::uint64_t> extents;  // Array
+  std::string convention;              // Function
+  std::string parameters;              // Function: "int, char"
+  std::string reference;               // Function: its object's "&" or "&&"
+  bool noexcept_ = false;              // Function
+  std::unique_ptr<TypeNode> inner;     // pointee, element, return type
+};
+
+void SpaceIfNeeded(std::string& out) {
+  if (!out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) != 0 ||
+                       out.back() == '>' || out.back() == '_')) {
+    out += ' ';
+  }
+}
+
+std::string ConstVolatile(const TypeNode& type) {
+  return type.isConst && type.isVolatile ? "const volatile"
+         : type.isConst                  ? "const"
+         : type.isVolatile               ? "volatile"
+                                         : "";
+}
+
+// What a function type writes after its parameter list: its object's
+// qualifiers and noexcept, " const &".
+std::string FunctionQualifiers(const TypeNode& function) {
+  std::string text;
+  const std::string qualifiers = ConstVolatile(function);
+  if (!qualifiers.empty()) {
+    text += " " + qualifiers;
+  }
+  if (function.restricted) {
+    text += " __restrict";
+  }
+  if (function.unaligned) {
+    text += " __unaligned";
+  }
+  if (!function.reference.empty()) {
+    text += " " + function.reference;
+  }
+  if (function.noexcept_) {
+    text += " noexcept";
+  }
+  return text;
+}
+
+// A type is written in two parts, before and after the declarator's name.
+void WriteBefore(const TypeNode& type, std::string& out);
+void WriteAfter(const TypeNode& type, std::string& out);
+
+void WriteBefore(const TypeNode& type, std::string& out) {
+  switch (type.kind) {
+    case TypeNode::Kind::Simple:
+    case TypeNode::Kind::Array: {
+      if (type.kind == TypeNode::Kind::Simple) {
+        out += type.name;
+      } else {
+        WriteBefore(*type.inner, out);
+      }
+      const std::string qualifiers = ConstVolatile(type);
+      if (!qualifiers.empty()) {
+        out += " " + qualifiers;
+      }
+      return;
+    }
+    case TypeNode::Kind::Function:
+      WriteBefore(*type.inner, out);
+      return;
+    case TypeNode::Kind::Pointer: {
+      const TypeNode& pointee = *type.inner;
+      if (pointee.kind == TypeNode::Kind::Function) {
+        WriteBefore(*pointee.inner, out);
+        out += " (" + pointee.convention + " ";
+      } else {
+        WriteBefore(pointee, out);
+        if (type.unaligned) {
+          SpaceIfNeeded(out);
+          out += "__unaligned";
+        }
+        SpaceIfNeeded(out);
+        if (pointee.kind == TypeNode::Kind::Array) {
+          out += "(";
+        }
+      }
+      if (!type.memberOf.empty()) {
+        out += type.memberOf + "::";
+      }
+      const std::string qualifiers = ConstVolatile(type);
+      out += type.declarator + qualifiers;
+      if (type.restricted) {
+        out += qualifiers.empty() ? "__restrict" : " __restrict";
+      }
+      return;
+    }
+  }
+}
+
+void WriteAfter(const TypeNode& type, std::string& out) {
+  switch (type.kind) {
+    case TypeNode::Kind::Simple:
+      return;
+    case TypeNode::Kind::Array:
+      for (const std::uint64_t extent : type.extents) {
+        out += "[" + std::to_string(extent) + "]";
+      }
+      WriteAfter(*type.inner, out);
+      return;
+    case TypeNode::Kind::Function:
+      out += "(" + type.parameters + ")" + FunctionQualifiers(type);
+      WriteAfter(*type.inner, out);
+      return;
+    case TypeNode::Kind::Pointer:
+      if (type.inner->kind != TypeNode::Kind::Simple &&
+          type.inner->kind != TypeNode::Kind::Pointer) {
+        out += ")";
+      }
+      WriteAfter(*type.inner, out);
+      return;
+  }
+}
+
+std::string Written(const TypeNode& type) {
+  std::string text;
+  WriteBefore(type, text);
+  WriteAfter(type, text);
+  return text;
+}
+
+struct Code {
+  std::string_view code;
+  std::string_view text;
+};
+
+const Code Operators[] = {
+    {"2", "operator new"},        {"3", "operator delete"}, {"4", "operator="},
+    {"5", "operator>>"},          {"6", "operator<<"},      {"7", "operator!"},
+    {"8", "operator=="},          {"9", "operator!="},      {"A", "operator[]"},
+    {"C", "operator->"},          {"D", "operator*"},       {"E", "operator++"},
+    {"F", "operator--"},          {"G", "operator-"},       {"H", "operator+"},
+    {"I", "operator&"},           {"J", "operator->*"},     {"K", "operator/"},
+    {"L", "operator%"},           {"M", "operator<"},       {"N", "operator<="},
+    {"O", "operator>"},           {"P", "operator>="},      {"Q", "operator,"},
+    {"R", "operator()"},          {"S", "operator~"},       {"T", "operator^"},
+    {"U", "operator|"},           {"V", "operator&&"},      {"W", "operator||"},
+    {"X", "operator*="},          {"Y", "operator+="},      {"Z", "operator-="},
+    {"_0", "operator/="},         {"_1", "operator%="},     {"_2", "operator>>="},
+    {"_3", "operator<<="},        {"_4", "operator&="},     {"_5", "operator|="},
+    {"_6", "operator^="},         {"_U", "operator new[]"}, {"_V", "operator delete[]"},
+    {"__L", "operator co_await"}, {"__M", "operator<=>"}};
+
+const Code Primitives[] = {
+    {"C", "signed char"},  {"D", "char"},           {"E", "unsigned char"},
+    {"F", "short"},        {"G", "unsigned short"}, {"H", "int"},
+    {"I", "unsigned int"}, {"J", "long"},           {"K", "unsigned long"},
+    {"M", "float"},        {"N", "double"},         {"O", "long double"},
+    {"X", "void"},         {"_J", "__int64"},       {"_K", "unsigned __int64"},
+    {"_N", "bool"},        {"_Q", "char8_t"},       {"_S", "char16_t"},
+    {"_U", "char32_t"},    {"_W", "wchar_t"},       {"$$T", "std::nullptr_t"}};
+
+// Calling conventions by their letter; some are written as nothing.
+const Code Conventions[] = {{"A", "__cdecl"},
+                            {"B", "__cdecl"},
+                            {"C", "__pascal"},
+                            {"D", "__pascal"},
+                            {"E", "__thiscall"},
+                            {"F", "__thiscall"},
+                            {"G", "__stdcall"},
+                            {"H", "__stdcall"},
+                            {"I", "__fastcall"},
+                            {"J", "__fastcall"},
+                            {"K", ""},
+                            {"L", ""},
+                            {"M", "__clrcall"},
+                            {"N", "__clrcall"},
+                            {"O", "__eabi"},
+                            {"P", "__eabi"},
+                            {"Q", "__vectorcall"},
+                            {"S", "__attribute__((__swiftcall__))"},
+                            {"w", ""}};
 
 // Microsoft's decoration read from the left, with its two tables of what may
 // be referred back to by a digit: names, and parameter types longer than one
@@ -33,9 +229,14 @@ class NameReader {
     at_ += start.size();
     return true;
   }
-  bool IsPointer() const {
-    return std::string_view("ABPQRS").find(Peek()) != std::string_view::npos ||
-           text_.substr(at_, 3) == "$$Q";
+  bool TakeCode(const Code* begin, const Code* end, std::string& text) {
+    for (const Code* candidate = begin; candidate != end; ++candidate) {
+      if (Take(candidate->code)) {
+        text = candidate->text;
+        return true;
+      }
+    }
+    return false;
   }
   bool Fail() {
     failed_ = true;
@@ -46,17 +247,18 @@ class NameReader {
   bool Fragment(std::string& name);
   // Fragments up to "@", innermost first in the text, joined outermost first.
   bool QualifiedName(std::string& name);
-  bool SpecialName(std::string& member, bool& constructor, bool& destructor);
-  bool Type(std::string& type);
-  bool ReturnType(std::string& type);
-  bool PointerType(std::string& type);
-  bool Qualifiers(std::string& qualifiers);
+  bool Number(std::uint64_t& number);
+  // "A" to "D"; with `member`, also "Q" to "T" and the member's class.
+  bool Qualifiers(TypeNode& type, bool& member);
+  bool ReadType(std::unique_ptr<TypeNode>& type);
+  bool ReturnType(std::unique_ptr<TypeNode>& type);
+  bool PointerType(std::unique_ptr<TypeNode>& type);
+  bool ArrayType(std::unique_ptr<TypeNode>& type);
+  // A function type after its calling convention: return type, parameters
+  // and exception specification, into `function`.
+  bool FunctionRest(TypeNode& function, bool constructor);
   bool Parameters(std::string& list);
-  bool CallingConvention(std::string& convention);
-  bool ThisQualifiers(std::string& qualifiers);
-  // What a member function pointer points to, or a function pointer's: the
-  // rest after its return type, "(__cdecl *)(int)".
-  bool FunctionPointer(const std::string& scope, std::string& type);
+  bool ObjectQualifiers(TypeNode& function);
 
   std::string_view text_;
   std::size_t at_ = 0;
@@ -107,261 +309,189 @@ bool NameReader::QualifiedName(std::string& name) {
   return !name.empty() || Fail();
 }
 
-struct Operator {
-  std::string_view code;
-  std::string_view name;
-};
-
-const Operator Operators[] = {
-    {"2", "operator new"}, {"3", "operator delete"}, {"4", "operator="},
-    {"5", "operator>>"},   {"6", "operator<<"},      {"7", "operator!"},
-    {"8", "operator=="},   {"9", "operator!="},      {"A", "operator[]"},
-    {"C", "operator->"},   {"D", "operator*"},       {"E", "operator++"},
-    {"F", "operator--"},   {"G", "operator-"},       {"H", "operator+"},
-    {"I", "operator&"},    {"J", "operator->*"},     {"K", "operator/"},
-    {"L", "operator%"},    {"M", "operator<"},       {"N", "operator<="},
-    {"O", "operator>"},    {"P", "operator>="},      {"Q", "operator,"},
-    {"R", "operator()"},   {"S", "operator~"},       {"T", "operator^"},
-    {"U", "operator|"},    {"V", "operator&&"},      {"W", "operator||"},
-    {"X", "operator*="},   {"Y", "operator+="},      {"Z", "operator-="},
-    {"_0", "operator/="},  {"_1", "operator%="},     {"_2", "operator>>="},
-    {"_3", "operator<<="}, {"_4", "operator&="},     {"_5", "operator|="},
-    {"_6", "operator^="},  {"_U", "operator new[]"}, {"_V", "operator delete[]"}};
-
-bool NameReader::SpecialName(std::string& member, bool& constructor, bool& destructor) {
-  if (Take('0')) {
-    constructor = true;
+bool NameReader::Number(std::uint64_t& number) {
+  const char first = Peek();
+  if (first >= '0' && first <= '9') {
+    ++at_;
+    number = static_cast<std::uint64_t>(first - '0') + 1;
     return true;
   }
-  if (Take('1')) {
-    destructor = true;
+  // Hexadecimal, by the letters A to P, up to "@".
+  number = 0;
+  int digits = 0;
+  while (Peek() >= 'A' && Peek() <= 'P') {
+    if (++digits > 16) {
+      return Fail();
+    }
+    number = number * 16 + static_cast<std::uint64_t>(Peek() - 'A');
+    ++at_;
+  }
+  return (digits > 0 && Take('@')) || Fail();
+}
+
+bool NameReader::Qualifiers(TypeNode& type, bool& member) {
+  const char letter = Peek();
+  const bool plain = letter >= 'A' && letter <= 'D';
+  const bool ofMember = letter >= 'Q' && letter <= 'T';
+  if (!plain && !(member && ofMember)) {
+    return Fail();
+  }
+  ++at_;
+  const int bits = plain ? letter - 'A' : letter - 'Q';
+  type.isConst = type.isConst || (bits & 1) != 0;
+  type.isVolatile = type.isVolatile || (bits & 2) != 0;
+  member = ofMember;
+  return true;
+}
+
+bool NameReader::ReadType(std::unique_ptr<TypeNode>& type) {
+  type = std::make_unique<TypeNode>();
+  if (TakeCode(std::begin(Primitives), std::end(Primitives), type->name)) {
     return true;
-  }
-  for (const Operator& candidate : Operators) {
-    if (Take(candidate.code)) {
-      member = candidate.name;
-      return true;
-    }
-  }
-  // Virtual tables, conversions, thunks and the compiler's own helpers.
-  return Fail();
-}
-
-struct Primitive {
-  std::string_view code;
-  std::string_view name;
-};
-
-const Primitive Primitives[] = {{"C", "signed char"},
-                                {"D", "char"},
-                                {"E", "unsigned char"},
-                                {"F", "short"},
-                                {"G", "unsigned short"},
-                                {"H", "int"},
-                                {"I", "unsigned int"},
-                                {"J", "long"},
-                                {"K", "unsigned long"},
-                                {"M", "float"},
-                                {"N", "double"},
-                                {"O", "long double"},
-                                {"X", "void"},
-                                {"_D", "__int8"},
-                                {"_E", "unsigned __int8"},
-                                {"_F", "__int16"},
-                                {"_G", "unsigned __int16"},
-                                {"_H", "__int32"},
-                                {"_I", "unsigned __int32"},
-                                {"_J", "__int64"},
-                                {"_K", "unsigned __int64"},
-                                {"_L", "__int128"},
-                                {"_M", "unsigned __int128"},
-                                {"_N", "bool"},
-                                {"_Q", "char8_t"},
-                                {"_S", "char16_t"},
-                                {"_U", "char32_t"},
-                                {"_W", "wchar_t"},
-                                {"$$T", "std::nullptr_t"}};
-
-bool NameReader::Qualifiers(std::string& qualifiers) {
-  switch (Peek()) {
-    case 'A':
-      qualifiers.clear();
-      break;
-    case 'B':
-      qualifiers = "const";
-      break;
-    case 'C':
-      qualifiers = "volatile";
-      break;
-    case 'D':
-      qualifiers = "const volatile";
-      break;
-    default:
-      return Fail();
-  }
-  ++at_;
-  return true;
-}
-
-bool NameReader::CallingConvention(std::string& convention) {
-  switch (Peek()) {
-    case 'A':
-    case 'B':
-      convention = "__cdecl";
-      break;
-    case 'C':
-    case 'D':
-      convention = "__pascal";
-      break;
-    case 'E':
-    case 'F':
-      convention = "__thiscall";
-      break;
-    case 'G':
-    case 'H':
-      convention = "__stdcall";
-      break;
-    case 'I':
-    case 'J':
-      convention = "__fastcall";
-      break;
-    case 'M':
-    case 'N':
-      convention = "__clrcall";
-      break;
-    case 'Q':
-      convention = "__vectorcall";
-      break;
-    default:
-      return Fail();
-  }
-  ++at_;
-  return true;
-}
-
-bool NameReader::ThisQualifiers(std::string& qualifiers) {
-  // __ptr64, which the reading leaves out; then a reference qualifier.
-  Take('E');
-  std::string reference;
-  if (Take('G')) {
-    reference = "&";
-  } else if (Take('H')) {
-    reference = "&&";
-  }
-  if (!Qualifiers(qualifiers)) {
-    return false;
-  }
-  if (!reference.empty()) {
-    qualifiers += (qualifiers.empty() ? "" : " ") + reference;
-  }
-  return true;
-}
-
-bool NameReader::Type(std::string& type) {
-  for (const Primitive& primitive : Primitives) {
-    if (Take(primitive.code)) {
-      type = primitive.name;
-      return true;
-    }
   }
   const char character = Peek();
   if (character == 'T' || character == 'U' || character == 'V' || character == 'W') {
     ++at_;
     const char* key = character == 'T' ? "union " : character == 'U' ? "struct " : "class ";
     if (character == 'W') {
-      // The enumeration's underlying type, which the reading does not show.
-      if (Peek() < '0' || Peek() > '7') {
+      // An enumeration, always of int in what LLVM reads; not shown.
+      if (!Take('4')) {
         return Fail();
       }
-      ++at_;
       key = "enum ";
     }
     std::string name;
     if (!QualifiedName(name)) {
       return false;
     }
-    type = key + name;
+    type->name = key + name;
     return true;
   }
-  if (IsPointer()) {
-    return PointerType(type);
+  if (character == 'Y') {
+    return ArrayType(type);
   }
-  return Fail();
+  return PointerType(type);
 }
 
-bool NameReader::PointerType(std::string& type) {
-  std::string declarator;
-  if (Take("$$Q")) {
-    declarator = "&&";
-  } else {
-    const char kind = Peek();
-    ++at_;
-    declarator = kind == 'A'   ? "&"
-                 : kind == 'B' ? "& volatile"
-                 : kind == 'P' ? "*"
-                 : kind == 'Q' ? "*const"
-                 : kind == 'R' ? "*volatile"
-                               : "*const volatile";
-  }
-  Take('E');
-  if (Take('6')) {
-    // A pointer to a function, only plain: "void (__cdecl *)(int)".
-    return (declarator == "*" && FunctionPointer("", type)) || Fail();
-  }
-  if (Take('8')) {
-    std::string scope;
-    std::string qualifiers;
-    if (declarator != "*" || !QualifiedName(scope) || !ThisQualifiers(qualifiers) ||
-        !FunctionPointer(scope, type)) {
-      return Fail();
-    }
-    if (!qualifiers.empty()) {
-      type += " " + qualifiers;
-    }
-    return true;
-  }
-  std::string qualifiers;
-  std::string pointee;
-  if (!Qualifiers(qualifiers)) {
-    return false;
-  }
-  // A pointer's own const or volatile is in its letter, and given twice.
-  const bool pointerPointee = IsPointer();
-  if (!Type(pointee)) {
-    return false;
-  }
-  if (!qualifiers.empty() && !pointerPointee) {
-    pointee += " " + qualifiers;
-  }
-  const char last = pointee.back();
-  type = pointee + (last == '*' || last == '&' ? "" : " ") + declarator;
-  return true;
-}
-
-bool NameReader::FunctionPointer(const std::string& scope, std::string& type) {
-  std::string convention;
-  std::string returned;
-  std::string list;
-  if (!CallingConvention(convention) || !ReturnType(returned) || !Parameters(list) || !Take('Z')) {
+bool NameReader::ArrayType(std::unique_ptr<TypeNode>& type) {
+  ++at_;
+  type->kind = TypeNode::Kind::Array;
+  std::uint64_t count = 0;
+  if (!Number(count) || count > 32) {
     return Fail();
   }
-  type =
-      returned + " (" + convention + " " + (scope.empty() ? "" : scope + "::") + "*)(" + list + ")";
+  type->extents.resize(count);
+  for (std::uint64_t& extent : type->extents) {
+    if (!Number(extent)) {
+      return false;
+    }
+  }
+  // The elements' qualifiers, which the array holds.
+  if (Take("$$C")) {
+    bool member = false;
+    if (!Qualifiers(*type, member)) {
+      return false;
+    }
+  }
+  return ReadType(type->inner);
+}
+
+bool NameReader::PointerType(std::unique_ptr<TypeNode>& type) {
+  type->kind = TypeNode::Kind::Pointer;
+  if (Take("$$Q")) {
+    type->declarator = "&&";
+  } else if (Take('A')) {
+    type->declarator = "&";
+  } else {
+    const char letter = Peek();
+    if (letter < 'P' || letter > 'S') {
+      return Fail();
+    }
+    ++at_;
+    type->declarator = "*";
+    type->isConst = letter == 'Q' || letter == 'S';
+    type->isVolatile = letter == 'R' || letter == 'S';
+  }
+  Take('E');  // __ptr64, which LLVM does not write
+  type->restricted = Take('I');
+  type->unaligned = Take('F');
+  if (Take('6')) {
+    auto function = std::make_unique<TypeNode>();
+    function->kind = TypeNode::Kind::Function;
+    if (type->unaligned ||
+        !TakeCode(std::begin(Conventions), std::end(Conventions), function->convention) ||
+        !FunctionRest(*function, false)) {
+      return Fail();
+    }
+    type->inner = std::move(function);
+    return true;
+  }
+  if (Take('8')) {
+    auto function = std::make_unique<TypeNode>();
+    function->kind = TypeNode::Kind::Function;
+    if (type->declarator != "*" || type->unaligned || !QualifiedName(type->memberOf) ||
+        !ObjectQualifiers(*function) ||
+        !TakeCode(std::begin(Conventions), std::end(Conventions), function->convention) ||
+        !FunctionRest(*function, false)) {
+      return Fail();
+    }
+    type->inner = std::move(function);
+    return true;
+  }
+  TypeNode qualifiers;
+  bool member = true;
+  if (!Qualifiers(qualifiers, member) || (member && !QualifiedName(type->memberOf)) ||
+      !ReadType(type->inner)) {
+    return false;
+  }
+  type->inner->isConst = type->inner->isConst || qualifiers.isConst;
+  type->inner->isVolatile = type->inner->isVolatile || qualifiers.isVolatile;
   return true;
 }
 
-bool NameReader::ReturnType(std::string& type) {
+bool NameReader::ObjectQualifiers(TypeNode& function) {
+  Take('E');  // __ptr64
+  function.restricted = Take('I');
+  function.unaligned = Take('F');
+  if (Take('G')) {
+    function.reference = "&";
+  } else if (Take('H')) {
+    function.reference = "&&";
+  }
+  bool member = false;
+  return Qualifiers(function, member);
+}
+
+bool NameReader::ReturnType(std::unique_ptr<TypeNode>& type) {
   if (Take('?')) {
-    std::string qualifiers;
-    if (!Qualifiers(qualifiers) || !Type(type)) {
+    TypeNode qualifiers;
+    bool member = false;
+    if (!Qualifiers(qualifiers, member) || !ReadType(type)) {
       return false;
     }
-    if (!qualifiers.empty()) {
-      type += " " + qualifiers;
-    }
+    type->isConst = type->isConst || qualifiers.isConst;
+    type->isVolatile = type->isVolatile || qualifiers.isVolatile;
     return true;
   }
-  return Type(type);
+  return ReadType(type);
+}
+
+bool NameReader::FunctionRest(TypeNode& function, bool constructor) {
+  if (constructor) {
+    if (!Take('@')) {
+      return Fail();
+    }
+  } else if (!ReturnType(function.inner)) {
+    return false;
+  }
+  if (!Parameters(function.parameters)) {
+    return false;
+  }
+  if (Take("_E")) {
+    function.noexcept_ = true;
+    return true;
+  }
+  return Take('Z') || Fail();
 }
 
 bool NameReader::Parameters(std::string& list) {
@@ -386,9 +516,11 @@ bool NameReader::Parameters(std::string& list) {
       parameter = types_[index];
     } else {
       const std::size_t start = at_;
-      if (!Type(parameter)) {
+      std::unique_ptr<TypeNode> type;
+      if (!ReadType(type)) {
         return false;
       }
+      parameter = Written(*type);
       if (at_ - start > 1 && types_.size() < 10) {
         types_.push_back(parameter);
       }
@@ -405,8 +537,24 @@ std::optional<std::string> NameReader::Symbol() {
   std::string member;
   bool constructor = false;
   bool destructor = false;
+  bool conversion = false;
   if (Take('?')) {
-    if (!SpecialName(member, constructor, destructor)) {
+    if (Take('0')) {
+      constructor = true;
+    } else if (Take('1')) {
+      destructor = true;
+    } else if (Take('B')) {
+      conversion = true;
+    } else if (Take("__K")) {
+      // A literal operator, whose suffix is not referred back to.
+      const std::size_t end = text_.find('@', at_);
+      if (end == std::string_view::npos || end == at_) {
+        return std::nullopt;
+      }
+      member = "operator \"\"" + std::string(text_.substr(at_, end - at_));
+      at_ = end + 1;
+    } else if (!TakeCode(std::begin(Operators), std::end(Operators), member)) {
+      // Virtual tables, thunks and the compiler's own helpers.
       return std::nullopt;
     }
   } else if (!Fragment(member)) {
@@ -428,30 +576,53 @@ std::optional<std::string> NameReader::Symbol() {
     const std::string name = split == std::string::npos ? scope : scope.substr(split + 2);
     member = (destructor ? "~" : "") + name;
   }
-  const std::string qualified = scope.empty() ? member : scope + "::" + member;
+  const std::string prefix = scope.empty() ? "" : scope + "::";
 
   const char code = Peek();
   ++at_;
   std::string text;
   if (code >= '0' && code <= '3') {
-    // Data: a static member (private, protected, public) or a global.
+    // Data: a static member (private, protected, public) or any other.
     static const char* const accesses[] = {"private: static ", "protected: static ",
                                            "public: static ", ""};
-    std::string type;
-    std::string qualifiers;
-    const bool pointer = IsPointer();
-    if ((code == '3') != scope.empty() || constructor || destructor || !Type(type)) {
+    std::unique_ptr<TypeNode> type;
+    if (constructor || destructor || conversion || !ReadType(type)) {
       return std::nullopt;
     }
-    Take('E');
-    if (!Qualifiers(qualifiers)) {
-      return std::nullopt;
+    // The qualifiers after the type are those of what a pointer points to.
+    TypeNode qualifiers;
+    bool ofMember = true;
+    if (type->kind == TypeNode::Kind::Pointer) {
+      // __ptr64, and what the pointer itself is: __restrict, __unaligned.
+      Take('E');
+      type->restricted = Take('I') || type->restricted;
+      type->unaligned = Take('F') || type->unaligned;
+      if (type->unaligned && type->inner->kind == TypeNode::Kind::Function) {
+        return std::nullopt;
+      }
+      std::string memberOf;
+      if (!Qualifiers(qualifiers, ofMember) || (ofMember && !QualifiedName(memberOf))) {
+        return std::nullopt;
+      }
+      // A pointer to a member function says whose it is there too.
+      if (!ofMember && !type->memberOf.empty() && type->inner->kind == TypeNode::Kind::Function) {
+        return std::nullopt;
+      }
+      type->inner->isConst = type->inner->isConst || qualifiers.isConst;
+      type->inner->isVolatile = type->inner->isVolatile || qualifiers.isVolatile;
+    } else {
+      std::string memberOf;
+      if (!Qualifiers(qualifiers, ofMember) || (ofMember && !QualifiedName(memberOf))) {
+        return std::nullopt;
+      }
+      type->isConst = qualifiers.isConst;
+      type->isVolatile = qualifiers.isVolatile;
     }
-    if (!qualifiers.empty() && !pointer) {
-      type += " " + qualifiers;
-    }
-    const char last = type.back();
-    text = accesses[code - '0'] + type + (last == '*' || last == '&' ? "" : " ") + qualified;
+    text = accesses[code - '0'];
+    WriteBefore(*type, text);
+    SpaceIfNeeded(text);
+    text += prefix + member;
+    WriteAfter(*type, text);
   } else {
     // A function: access and storage, by one letter.
     static const std::string_view letters = "ABCDEFIJKLMNQRSTUVYZ";
@@ -460,39 +631,36 @@ std::optional<std::string> NameReader::Symbol() {
       return std::nullopt;
     }
     const bool free = code == 'Y' || code == 'Z';
-    if (free == !scope.empty()) {
-      return std::nullopt;
-    }
     static const char* const accesses[] = {"private: ", "protected: ", "public: "};
     const std::size_t kind = (index % 6) / 2;  // 0 plain, 1 static, 2 virtual
-    std::string prefix;
+    std::string access;
     if (!free) {
-      prefix = std::string(accesses[index / 6]) + (kind == 1   ? "static "
+      access = std::string(accesses[index / 6]) + (kind == 1   ? "static "
                                                    : kind == 2 ? "virtual "
                                                                : "");
     }
-    std::string qualifiers;
-    if (!free && kind != 1 && !ThisQualifiers(qualifiers)) {
+    TypeNode function;
+    function.kind = TypeNode::Kind::Function;
+    if ((!free && kind != 1 && !ObjectQualifiers(function)) ||
+        !TakeCode(std::begin(Conventions), std::end(Conventions), function.convention) ||
+        !FunctionRest(function, constructor || destructor)) {
       return std::nullopt;
     }
-    std::string convention;
-    std::string returned;
-    std::string list;
-    if (!CallingConvention(convention)) {
-      return std::nullopt;
+    if (conversion) {
+      member = "operator " + Written(*function.inner);
     }
-    if (constructor || destructor) {
-      if (!Take('@')) {
-        return std::nullopt;
-      }
-    } else if (!ReturnType(returned)) {
-      return std::nullopt;
+    text = access;
+    if (function.inner) {
+      WriteBefore(*function.inner, text);
+      text += " ";
     }
-    if (!Parameters(list) || !Take('Z')) {
-      return std::nullopt;
+    if (!function.convention.empty()) {
+      text += function.convention + " ";
     }
-    text = prefix + (returned.empty() ? "" : returned + " ") + convention + " " + qualified + "(" +
-           list + ")" + (qualifiers.empty() ? "" : " " + qualifiers);
+    text += prefix + member + "(" + function.parameters + ")" + FunctionQualifiers(function);
+    if (function.inner) {
+      WriteAfter(*function.inner, text);
+    }
   }
   if (failed_ || !AtEnd()) {
     return std::nullopt;
