@@ -100,6 +100,8 @@ class __declspec(dllexport) Widget {
   Widget& operator&=(int) { return *this; }
   Widget& operator|=(int) { return *this; }
   Widget& operator^=(int) { return *this; }
+  int operator<=>(Widget const&) const { return 0; }
+  Widget& operator co_await() { return *this; }
 
   // This-qualifiers.
   void Plain() {}
@@ -163,6 +165,7 @@ int (&ReturnArrayReference())[4] {
   return row;
 }
 int (*arrayPointer)[5] = nullptr;
+extern int (*const constArrayPointer)[6];
 int (*const constArrayPointer)[6] = nullptr;
 int array[7];
 int matrix[2][3];
@@ -172,11 +175,13 @@ void (*callbacks[4])(int);
 
 // Pointers to members, as variables and parameters.
 int Widget::*dataMember = nullptr;
+extern int Widget::*const constDataMember;
 int Widget::*const constDataMember = nullptr;
 Point Widget::*pointMember = nullptr;
 int (Widget::*memberFunction)() const = nullptr;
+extern void (Widget::*const constMemberFunction)(int, ...);
 void (Widget::*const constMemberFunction)(int, ...) = nullptr;
-void (Widget::**memberFunctionPointer)(int) = nullptr;
+void (Widget::** memberFunctionPointer)(int) = nullptr;
 void TakeDataMember(int Widget::*, Point Widget::*, int Widget::*) {}
 void TakeMemberFunction(void (Widget::*)(int) volatile, int (Widget::*)() const&) {}
 int Widget::*ReturnDataMember() { return nullptr; }
@@ -206,12 +211,14 @@ void (*(*ReturnFunctionPointerPointer(int))(char))(int) { return nullptr; }
 void Sink(int) {}
 void (&ReturnFunctionReference())(int) { return Sink; }
 int (*gFnPtr)(int) = nullptr;
-void (**const gFnPtrPtr)(void) = nullptr;
+extern void (** const gFnPtrPtr)(void);
+void (** const gFnPtrPtr)(void) = nullptr;
+extern void (*const gConstFnPtr)(void);
 void (*const gConstFnPtr)(void) = nullptr;
 void (*(*gFnReturningFnPtr)(int))(char) = nullptr;
 void (&gFnRef)(int) = Sink;
 void __vectorcall VectorPointerTarget(float) {}
-void (__vectorcall* gVectorFnPtr)(float) = &VectorPointerTarget;
+void(__vectorcall* gVectorFnPtr)(float) = &VectorPointerTarget;
 
 // Back-references of every kind: names, types, namespaces inside types.
 namespace geometry {
@@ -259,6 +266,40 @@ extern "C++" void __regcall Register(int) {}
 int __vectorcall Vector(double, float) { return 0; }
 static void Internal(int) {}
 void UseInternal() { Internal(0); }
+
+// More of every kind: a literal operator, members of a nested class and of
+// a class in a namespace, function pointers in members and in pointers to
+// members, and the qualifiers of a variable's pointer.
+int operator""_units(unsigned long long) { return 0; }
+namespace geometry {
+int operator""_metres(long double) { return 0; }
+struct __declspec(dllexport) Grid {
+  static Point (*project)(Point const&, double);
+  static Callback const handlers[2];
+  static int Grid::*column;
+  int (*Lookup(Side) const)[4] { return nullptr; }
+  Callback Select(Callback, Handler, Callback) const { return nullptr; }
+  void Fill(Value*, Grid*, Value*, Grid const&) {}
+  int cells[4];
+};
+Point (*Grid::project)(Point const&, double) = nullptr;
+Callback const Grid::handlers[2] = {};
+int Grid::*Grid::column = nullptr;
+}  // namespace geometry
+void (*Widget::*callbackMember)(int) = nullptr;
+int (Widget::* (*chooseMember)(bool))(char) const&& = nullptr;
+int const* volatile __restrict restrictedVolatile = nullptr;
+extern char const __unaligned* const unalignedConst;
+char const __unaligned* const unalignedConst = nullptr;
+extern Point const (&pointRow)[2];
+Point const (&pointRow)[2] = reinterpret_cast<Point const (&)[2]>(geometry::origin);
+unsigned char big[0x1234];
+double (*matrixPointer)[3][0x20] = nullptr;
+void TakeNested(void (*)(void (*)(int), int (&)[2]), Callback, int (&)[2]) {}
+void TakeVolatileMember(int volatile Widget::*, int const Widget::*const) {}
+void TakeMemberOfPoint(double Point::*, double geometry::inner::Deep::*, Point Point::*) {}
+Widget const& (Widget::*ReturnMemberPointer(int))(Widget const&) { return nullptr; }
+void(__vectorcall* ReturnVectorPointer())(float) { return &VectorPointerTarget; }
 
 // Refused: templates, an anonymous namespace, what the compiler makes.
 template <typename T>

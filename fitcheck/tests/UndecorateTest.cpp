@@ -2,7 +2,8 @@
 // name it meets, written out here so that the Windows build is held to it
 // too; what it must refuse; and, where LLVM's demangler library is there (on
 // Linux), the same reading as LLVM's of every name the framework exports and
-// the plug-in imports.
+// the plug-in imports, and of every name clang-cl makes of a corpus of
+// declarations.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -79,12 +80,54 @@ INSTANTIATE_TEST_SUITE_P(
                 "struct _GUID const IID_QELIRUVAssociativeHighlight"},
         Reading{"?p@@3PEBDEB", "char const *p"},
         Reading{"?c@X@@1_NB", "protected: static bool const X::c"},
+        Reading{"?x@ns@@3HA", "int ns::x"}, Reading{"?x@@3PEBHEA", "int const *x"},
+        Reading{"?r@@3PEAHEIA", "int *__restrict r"},
+        // Conversions, to a type of any kind.
+        Reading{"??BX@@QEBA_NXZ", "public: bool __cdecl X::operator bool(void) const"},
+        Reading{"??BX@@QEAAPEAY03HXZ", "public: int (* __cdecl X::operator int (*)[4](void))[4]"},
+        Reading{
+            "??BX@@QEBAP6AXH@ZXZ",
+            "public: void (__cdecl * __cdecl X::operator void (__cdecl *)(int)(void) const)(int)"},
+        // Function pointers around the name, wherever they are.
+        Reading{"?gFnPtr@@3P6AHH@ZEA", "int (__cdecl *gFnPtr)(int)"},
+        Reading{"?p@@3QEAP6AXXZEA", "void (__cdecl **const p)(void)"},
+        Reading{"?f@@YAP6AHH@ZXZ", "int (__cdecl * __cdecl f(void))(int)"},
+        Reading{"?f@@YAP6AP6AXH@ZD@ZH@Z", "void (__cdecl * (__cdecl * __cdecl f(int))(char))(int)"},
+        Reading{"?f@@YAXA6AXH@Z$$Q6AHN@Z@Z",
+                "void __cdecl f(void (__cdecl &)(int), int (__cdecl &&)(double))"},
+        Reading{"?f@@YAXP6AXX_E@Z", "void __cdecl f(void (__cdecl *)(void) noexcept)"},
+        // Pointers and references to arrays.
+        Reading{"?a@@3PEAY04HEA", "int (*a)[5]"},
+        Reading{"?f@@YAXAEAY07$$CBDPEAY112N@Z",
+                "void __cdecl f(char const (&)[8], double (*)[2][3])"},
+        Reading{"?f@@YAXPEAY01P6AXXZ@Z", "void __cdecl f(void (__cdecl *(*)[2])(void))"},
+        // Pointers to members, of data and of functions.
+        Reading{"?m@@3PEQX@@HEQ1@", "int X::*m"},
+        Reading{"?f@X@@2P81@EBAXH@ZEQ1@", "public: static void (__cdecl X::*X::f)(int) const"},
+        Reading{"?f@@YAXPEBQEQX@@NP81@EGBAHXZ@Z",
+                "void __cdecl f(double X::*const *, int (__cdecl X::*)(void) const &)"},
+        // Pointer qualifiers: __restrict, __unaligned, __ptr64 and __ptr32.
+        Reading{"?f@@YAXPEIAHPEIFAUP@@@Z",
+                "void __cdecl f(int *__restrict, struct P __unaligned *__restrict)"},
+        Reading{"?f@@YAXPEFAPEAHPAH@Z", "void __cdecl f(int *__unaligned *, int *)"},
+        Reading{"?f@X@@QEIFBAXXZ", "public: void __cdecl X::f(void) const __restrict __unaligned"},
+        // Back-references to a namespace inside a type.
+        Reading{"?Find@inner@ns@@YAPEAVDeep@12@PEAV312@0@Z",
+                "class ns::inner::Deep * __cdecl ns::inner::Find(class ns::inner::Deep *, class "
+                "ns::inner::Deep *)"},
         // Refused: no function or variable, a template, a C name, cut or overlong.
         Reading{"??_7QELCommand@@6B@", "none"}, Reading{"??_FQELRawCollPV@@QEAAXXZ", "none"},
         Reading{"??$f@H@@YAXH@Z", "none"}, Reading{"IID_QELIRUVAssociativeHighlight", "none"},
         Reading{"?Size@QELRawCollPV@@QEBAH", "none"},
         Reading{"?Size@QELRawCollPV@@QEBAHXZX", "none"}, Reading{"?f@@YAX9@Z", "none"},
-        Reading{"", "none"}, Reading{"?", "none"}));
+        Reading{"", "none"}, Reading{"?", "none"},
+        // Refused as LLVM refuses them: an anonymous namespace, a string literal, a
+        // pointer's qualifiers on a plain variable, a type or an enumeration's
+        // underlying type LLVM does not know, a volatile reference.
+        Reading{"?A@?A0x43583946@@3VB@@B", "none"}, Reading{"??_C@_02PCEFGMJL@hi?$AA@", "none"},
+        Reading{"?x@@3HEB", "none"}, Reading{"?f@@YAX_L@Z", "none"},
+        Reading{"?f@@YAXW0X@@@Z", "none"}, Reading{"?f@@YAXBEAH@Z", "none"},
+        Reading{"?x@@3P8X@@EAAXXZEA", "none"}));
 
 #ifdef QEL_FIT_LLVM_DEMANGLE
 std::string LlvmReading(const std::string& decorated) {
@@ -113,19 +156,46 @@ std::vector<std::string> Names(const char* path) {
   return names;
 }
 
-// LLVM's reading, except for what is no function or variable (`vftable' and
-// the like), which the fit check's reader refuses.
+// LLVM's reading, except for templates, anonymous namespaces and what the
+// compiler makes (`vftable', `anonymous namespace', string literals and the
+// like), which the fit check's reader refuses.
+std::string ExpectedReading(const std::string& decorated) {
+  const std::string llvm = LlvmReading(decorated);
+  const bool refused = decorated.find("?$") != std::string::npos ||
+                       decorated.rfind("??_C@", 0) == 0 || llvm.find('`') != std::string::npos;
+  return refused ? "none" : llvm;
+}
+
 TEST(Undecorate, ReadsEveryNameOfTheFrameworkAndThePluginAsLlvmDoes) {
   int read = 0;
   for (const char* path : {QEL_FIT_FRAMEWORK, QEL_FIT_PLUGIN}) {
     for (const std::string& name : Names(path)) {
-      const std::string llvm = LlvmReading(name);
-      const std::string expected = llvm.find('`') == std::string::npos ? llvm : "none";
+      const std::string expected = ExpectedReading(name);
       EXPECT_EQ(Undecorate(name).value_or("none"), expected) << name;
       read += expected != "none" ? 1 : 0;
     }
   }
   EXPECT_GT(read, 100);
+}
+
+// The names clang-cl makes of UndecorateCorpus.cpp's declarations, each kind
+// the reader reads and a few it refuses.
+TEST(Undecorate, ReadsEveryNameOfTheCorpusAsLlvmDoes) {
+  std::ifstream corpus(QEL_FIT_NAME_CORPUS);
+  ASSERT_TRUE(corpus) << QEL_FIT_NAME_CORPUS;
+  int read = 0;
+  int refused = 0;
+  std::string name;
+  while (std::getline(corpus, name)) {
+    if (name.empty() || name[0] != '?') {
+      continue;  // the C names of the object file's sections and helpers
+    }
+    const std::string expected = ExpectedReading(name);
+    EXPECT_EQ(Undecorate(name).value_or("none"), expected) << name;
+    (expected != "none" ? read : refused) += 1;
+  }
+  EXPECT_GT(read, 190);
+  EXPECT_GT(refused, 10);
 }
 #endif
 
