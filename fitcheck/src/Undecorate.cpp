@@ -1,5 +1,6 @@
 #include "Undecorate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,8 @@ struct TypeNode {
 };
 
 void SpaceIfNeeded(std::string& out) {
-  if (!out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) != 0 ||
-                       out.back() == '>' || out.back() == '_')) {
+  if (!out.empty() &&
+      (std::isalnum(static_cast<unsigned char>(out.back())) != 0 || out.back() == '>')) {
     out += ' ';
   }
 }
@@ -126,7 +127,8 @@ void WriteAfter(const TypeNode& type, std::string& out) {
       return;
     case TypeNode::Kind::Array:
       for (const std::uint64_t extent : type.extents) {
-        out += "[" + std::to_string(extent) + "]";
+        // An array of unknown extent is decorated with 0 and written "[]".
+        out += extent == 0 ? "[]" : "[" + std::to_string(extent) + "]";
       }
       WriteAfter(*type.inner, out);
       return;
@@ -200,7 +202,6 @@ const Code Conventions[] = {{"A", "__cdecl"},
                             {"O", "__eabi"},
                             {"P", "__eabi"},
                             {"Q", "__vectorcall"},
-                            {"S", "__attribute__((__swiftcall__))"},
                             {"w", ""}};
 
 // Microsoft's decoration read from the left, with its two tables of what may
@@ -251,6 +252,7 @@ class NameReader {
   // "A" to "D"; with `member`, also "Q" to "T" and the member's class.
   bool Qualifiers(TypeNode& type, bool& member);
   bool ReadType(std::unique_ptr<TypeNode>& type);
+  bool ReadTypeHere(std::unique_ptr<TypeNode>& type);
   bool ReturnType(std::unique_ptr<TypeNode>& type);
   bool PointerType(std::unique_ptr<TypeNode>& type);
   bool ArrayType(std::unique_ptr<TypeNode>& type);
@@ -263,6 +265,7 @@ class NameReader {
   std::string_view text_;
   std::size_t at_ = 0;
   bool failed_ = false;
+  int nesting_ = 0;
   std::vector<std::string> names_;
   std::vector<std::string> types_;
 };
@@ -288,7 +291,8 @@ bool NameReader::Fragment(std::string& name) {
   }
   name.assign(text_.substr(at_, end - at_));
   at_ = end + 1;
-  if (names_.size() < 10) {
+  // A name is in the table once, however often it is given in full.
+  if (names_.size() < 10 && std::find(names_.begin(), names_.end(), name) == names_.end()) {
     names_.push_back(name);
   }
   return true;
@@ -345,6 +349,19 @@ bool NameReader::Qualifiers(TypeNode& type, bool& member) {
 }
 
 bool NameReader::ReadType(std::unique_ptr<TypeNode>& type) {
+  // The reading recurses into what a type is made of: a name crafted to nest
+  // deeper than any declaration does is refused before it exhausts the stack.
+  constexpr int MostNesting = 64;
+  if (nesting_ == MostNesting) {
+    return Fail();
+  }
+  ++nesting_;
+  const bool read = ReadTypeHere(type);
+  --nesting_;
+  return read;
+}
+
+bool NameReader::ReadTypeHere(std::unique_ptr<TypeNode>& type) {
   type = std::make_unique<TypeNode>();
   if (TakeCode(std::begin(Primitives), std::end(Primitives), type->name)) {
     return true;
@@ -412,14 +429,11 @@ bool NameReader::PointerType(std::unique_ptr<TypeNode>& type) {
     type->isConst = letter == 'Q' || letter == 'S';
     type->isVolatile = letter == 'R' || letter == 'S';
   }
-  Take('E');  // __ptr64, which LLVM does not write
-  type->restricted = Take('I');
-  type->unaligned = Take('F');
+  // A function pointer's letter follows at once; others' qualifiers first.
   if (Take('6')) {
     auto function = std::make_unique<TypeNode>();
     function->kind = TypeNode::Kind::Function;
-    if (type->unaligned ||
-        !TakeCode(std::begin(Conventions), std::end(Conventions), function->convention) ||
+    if (!TakeCode(std::begin(Conventions), std::end(Conventions), function->convention) ||
         !FunctionRest(*function, false)) {
       return Fail();
     }
@@ -429,8 +443,7 @@ bool NameReader::PointerType(std::unique_ptr<TypeNode>& type) {
   if (Take('8')) {
     auto function = std::make_unique<TypeNode>();
     function->kind = TypeNode::Kind::Function;
-    if (type->declarator != "*" || type->unaligned || !QualifiedName(type->memberOf) ||
-        !ObjectQualifiers(*function) ||
+    if (type->declarator != "*" || !QualifiedName(type->memberOf) || !ObjectQualifiers(*function) ||
         !TakeCode(std::begin(Conventions), std::end(Conventions), function->convention) ||
         !FunctionRest(*function, false)) {
       return Fail();
@@ -438,14 +451,29 @@ bool NameReader::PointerType(std::unique_ptr<TypeNode>& type) {
     type->inner = std::move(function);
     return true;
   }
+  Take('E');  // __ptr64, which LLVM does not write
+  type->restricted = Take('I');
+  type->unaligned = Take('F');
+  // What the pointer points to: its qualifiers, with a pointer's the class of
+  // the member it points to (a reference's are only qualifiers).
   TypeNode qualifiers;
   bool member = true;
-  if (!Qualifiers(qualifiers, member) || (member && !QualifiedName(type->memberOf)) ||
+  if (!Qualifiers(qualifiers, member) ||
+      (member && type->declarator == "*" && !QualifiedName(type->memberOf)) ||
       !ReadType(type->inner)) {
     return false;
   }
-  type->inner->isConst = type->inner->isConst || qualifiers.isConst;
-  type->inner->isVolatile = type->inner->isVolatile || qualifiers.isVolatile;
+  TypeNode& pointee = *type->inner;
+  if (!type->memberOf.empty()) {
+    // A member's type is what these qualifiers say, whatever it says itself.
+    pointee.restricted = false;
+    pointee.unaligned = false;
+    pointee.isConst = qualifiers.isConst;
+    pointee.isVolatile = qualifiers.isVolatile;
+    return true;
+  }
+  pointee.isConst = pointee.isConst || qualifiers.isConst;
+  pointee.isVolatile = pointee.isVolatile || qualifiers.isVolatile;
   return true;
 }
 
@@ -589,10 +617,13 @@ std::optional<std::string> NameReader::Symbol() {
     if (constructor || destructor || conversion || !ReadType(type)) {
       return std::nullopt;
     }
-    // The qualifiers after the type are those of what a pointer points to.
+    // The qualifiers after the type: a pointer's are of what it points to,
+    // and a pointer to a member says whose it is there again.
     TypeNode qualifiers;
     bool ofMember = true;
-    if (type->kind == TypeNode::Kind::Pointer) {
+    const bool pointer = type->kind == TypeNode::Kind::Pointer;
+    const bool toMember = pointer && !type->memberOf.empty();
+    if (pointer) {
       // __ptr64, and what the pointer itself is: __restrict, __unaligned.
       Take('E');
       type->restricted = Take('I') || type->restricted;
@@ -600,24 +631,15 @@ std::optional<std::string> NameReader::Symbol() {
       if (type->unaligned && type->inner->kind == TypeNode::Kind::Function) {
         return std::nullopt;
       }
-      std::string memberOf;
-      if (!Qualifiers(qualifiers, ofMember) || (ofMember && !QualifiedName(memberOf))) {
-        return std::nullopt;
-      }
-      // A pointer to a member function says whose it is there too.
-      if (!ofMember && !type->memberOf.empty() && type->inner->kind == TypeNode::Kind::Function) {
-        return std::nullopt;
-      }
-      type->inner->isConst = type->inner->isConst || qualifiers.isConst;
-      type->inner->isVolatile = type->inner->isVolatile || qualifiers.isVolatile;
-    } else {
-      std::string memberOf;
-      if (!Qualifiers(qualifiers, ofMember) || (ofMember && !QualifiedName(memberOf))) {
-        return std::nullopt;
-      }
-      type->isConst = qualifiers.isConst;
-      type->isVolatile = qualifiers.isVolatile;
     }
+    std::string memberOf;
+    if (!Qualifiers(qualifiers, ofMember) || ofMember != toMember ||
+        (toMember && !QualifiedName(memberOf))) {
+      return std::nullopt;
+    }
+    TypeNode& qualified = pointer ? *type->inner : *type;
+    qualified.isConst = (pointer && qualified.isConst) || qualifiers.isConst;
+    qualified.isVolatile = (pointer && qualified.isVolatile) || qualifiers.isVolatile;
     text = accesses[code - '0'];
     WriteBefore(*type, text);
     SpaceIfNeeded(text);

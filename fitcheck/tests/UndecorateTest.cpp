@@ -17,7 +17,10 @@
 #ifdef QEL_FIT_LLVM_DEMANGLE
 #include <llvm/Demangle/Demangle.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #endif
 
 namespace {
@@ -104,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Pointers to members, of data and of functions.
         Reading{"?m@@3PEQX@@HEQ1@", "int X::*m"},
         Reading{"?f@X@@2P81@EBAXH@ZEQ1@", "public: static void (__cdecl X::*X::f)(int) const"},
+        // A member's own qualifiers are in the letter before its class, and
+        // only there.
+        Reading{"?f@@YAXPERX@@PEAH@Z", "void __cdecl f(int *const X::*)"},
+        Reading{"?f@@YAXPEQX@@QEIAH@Z", "void __cdecl f(int *X::*)"},
         Reading{"?f@@YAXPEBQEQX@@NP81@EGBAHXZ@Z",
                 "void __cdecl f(double X::*const *, int (__cdecl X::*)(void) const &)"},
         // Pointer qualifiers: __restrict, __unaligned, __ptr64 and __ptr32.
@@ -129,11 +136,40 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"?f@@YAXW0X@@@Z", "none"}, Reading{"?f@@YAXBEAH@Z", "none"},
         Reading{"?x@@3P8X@@EAAXXZEA", "none"}));
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int time = 0; time < times; ++time) {
+    repeated += text;
+  }
+  return repeated;
+}
+
+// Types inside types as deep as a declaration goes; a crafted name deeper,
+// refused before the reader's recursion exhausts the stack.
+TEST(Undecorate, ReadsNestedTypesAndRefusesCraftedDepth) {
+  EXPECT_EQ(Undecorate("?f@@YAX" + Repeated("PEA", 12) + "H@Z").value_or("none"),
+            "void __cdecl f(int " + std::string(12, '*') + ")");
+  // A pointer to a function that returns a pointer to a function, and so on.
+  std::string functionPointer = "X";
+  for (int level = 0; level < 12; ++level) {
+    functionPointer = "P6A" + functionPointer + "XZ";
+  }
+  EXPECT_EQ(Undecorate("?f@@YAX" + functionPointer + "@Z").value_or("none"),
+            "void __cdecl f(void" + Repeated(" (__cdecl *", 12) + Repeated(")(void)", 12) + ")");
+  EXPECT_FALSE(Undecorate("?f@@YAX" + Repeated("PEA", 100000) + "H@Z").has_value());
+  EXPECT_FALSE(Undecorate("?f@@YAX" + Repeated("P6A", 100000) + "H@Z").has_value());
+}
+
 #ifdef QEL_FIT_LLVM_DEMANGLE
+// LLVM's reading of the whole name: what it reads of a name's start alone is
+// no reading of the name.
 std::string LlvmReading(const std::string& decorated) {
   int status = 0;
-  char* text = llvm::microsoftDemangle(decorated.c_str(), nullptr, nullptr, nullptr, &status);
-  const std::string reading = text != nullptr && status == llvm::demangle_success ? text : "none";
+  std::size_t read = 0;
+  char* text = llvm::microsoftDemangle(decorated.c_str(), &read, nullptr, nullptr, &status);
+  const bool whole =
+      text != nullptr && status == llvm::demangle_success && read == decorated.size();
+  const std::string reading = whole ? text : "none";
   std::free(text);
   return reading;
 }
@@ -180,22 +216,63 @@ TEST(Undecorate, ReadsEveryNameOfTheFrameworkAndThePluginAsLlvmDoes) {
 
 // The names clang-cl makes of UndecorateCorpus.cpp's declarations, each kind
 // the reader reads and a few it refuses.
-TEST(Undecorate, ReadsEveryNameOfTheCorpusAsLlvmDoes) {
+std::vector<std::string> CorpusNames() {
   std::ifstream corpus(QEL_FIT_NAME_CORPUS);
-  ASSERT_TRUE(corpus) << QEL_FIT_NAME_CORPUS;
-  int read = 0;
-  int refused = 0;
+  EXPECT_TRUE(corpus) << QEL_FIT_NAME_CORPUS;
+  std::vector<std::string> names;
   std::string name;
   while (std::getline(corpus, name)) {
-    if (name.empty() || name[0] != '?') {
-      continue;  // the C names of the object file's sections and helpers
+    // Leaves out the C names of the object file's sections and helpers.
+    if (!name.empty() && name[0] == '?') {
+      names.push_back(name);
     }
+  }
+  return names;
+}
+
+TEST(Undecorate, ReadsEveryNameOfTheCorpusAsLlvmDoes) {
+  int read = 0;
+  int refused = 0;
+  for (const std::string& name : CorpusNames()) {
     const std::string expected = ExpectedReading(name);
     EXPECT_EQ(Undecorate(name).value_or("none"), expected) << name;
     (expected != "none" ? read : refused) += 1;
   }
   EXPECT_GT(read, 190);
   EXPECT_GT(refused, 10);
+}
+
+// The corpus's names altered at random (by a fixed seed): whatever the reader
+// reads of them, LLVM reads the same.
+TEST(Undecorate, ReadsAlteredNamesAsLlvmDoesOrNotAtAll) {
+  const std::vector<std::string> names = CorpusNames();
+  ASSERT_FALSE(names.empty());
+  std::mt19937 random(2027);
+  const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_$@?";
+  int read = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string name = names[random() % names.size()];
+    for (auto edits = 1 + random() % 3; edits > 0 && name.size() > 2; --edits) {
+      const std::size_t at = 1 + random() % (name.size() - 1);
+      const char letter = letters[random() % letters.size()];
+      switch (random() % 3) {
+        case 0:
+          name[at] = letter;
+          break;
+        case 1:
+          name.insert(at, 1, letter);
+          break;
+        default:
+          name.erase(at, 1);
+      }
+    }
+    const std::optional<std::string> reading = Undecorate(name);
+    if (reading) {
+      EXPECT_EQ(*reading, LlvmReading(name)) << name;
+      ++read;
+    }
+  }
+  EXPECT_GT(read, 1000);
 }
 #endif
 
