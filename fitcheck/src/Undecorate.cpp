@@ -48,7 +48,7 @@ std::string ConstVolatile(const TypeNode& type) {
 }
 
 // What a function type writes after its parameter list: its object's
-// qualifiers and noexcept, " const &".
+// qualifiers and noexcept, " const noexcept &".
 std::string FunctionQualifiers(const TypeNode& function) {
   std::string text;
   const std::string qualifiers = ConstVolatile(function);
@@ -61,11 +61,11 @@ std::string FunctionQualifiers(const TypeNode& function) {
   if (function.unaligned) {
     text += " __unaligned";
   }
-  if (!function.reference.empty()) {
-    text += " " + function.reference;
-  }
   if (function.noexcept_) {
     text += " noexcept";
+  }
+  if (!function.reference.empty()) {
+    text += " " + function.reference;
   }
   return text;
 }
@@ -394,7 +394,7 @@ bool NameReader::ArrayType(std::unique_ptr<TypeNode>& type) {
   ++at_;
   type->kind = TypeNode::Kind::Array;
   std::uint64_t count = 0;
-  if (!Number(count) || count > 32) {
+  if (!Number(count) || count == 0 || count > 32) {
     return Fail();
   }
   type->extents.resize(count);

@@ -99,11 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"?f@@YAXA6AXH@Z$$Q6AHN@Z@Z",
                 "void __cdecl f(void (__cdecl &)(int), int (__cdecl &&)(double))"},
         Reading{"?f@@YAXP6AXX_E@Z", "void __cdecl f(void (__cdecl *)(void) noexcept)"},
+        Reading{"?f@X@@QEGBAXX_E", "public: void __cdecl X::f(void) const noexcept &"},
         // Pointers and references to arrays.
         Reading{"?a@@3PEAY04HEA", "int (*a)[5]"},
         Reading{"?f@@YAXAEAY07$$CBDPEAY112N@Z",
                 "void __cdecl f(char const (&)[8], double (*)[2][3])"},
         Reading{"?f@@YAXPEAY01P6AXXZ@Z", "void __cdecl f(void (__cdecl *(*)[2])(void))"},
+        Reading{"?f@@YAXPEAY12A@N@Z", "void __cdecl f(double (*)[3][])"},
         // Pointers to members, of data and of functions.
         Reading{"?m@@3PEQX@@HEQ1@", "int X::*m"},
         Reading{"?f@X@@2P81@EBAXH@ZEQ1@", "public: static void (__cdecl X::*X::f)(int) const"},
@@ -130,11 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"", "none"}, Reading{"?", "none"},
         // Refused as LLVM refuses them: an anonymous namespace, a string literal, a
         // pointer's qualifiers on a plain variable, a type or an enumeration's
-        // underlying type LLVM does not know, a volatile reference.
+        // underlying type LLVM does not know, a volatile reference, a pointer to
+        // a member function without its class after it, an array of no extents.
         Reading{"?A@?A0x43583946@@3VB@@B", "none"}, Reading{"??_C@_02PCEFGMJL@hi?$AA@", "none"},
         Reading{"?x@@3HEB", "none"}, Reading{"?f@@YAX_L@Z", "none"},
         Reading{"?f@@YAXW0X@@@Z", "none"}, Reading{"?f@@YAXBEAH@Z", "none"},
-        Reading{"?x@@3P8X@@EAAXXZEA", "none"}));
+        Reading{"?x@@3P8X@@EAAXXZEA", "none"}, Reading{"?f@@YAXPBDYA@D@Z", "none"}));
 
 std::string Repeated(const std::string& text, int times) {
   std::string repeated;
