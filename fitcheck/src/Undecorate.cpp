@@ -249,7 +249,8 @@ class NameReader {
   // Fragments up to "@", innermost first in the text, joined outermost first.
   bool QualifiedName(std::string& name);
   bool Number(std::uint64_t& number);
-  // "A" to "D"; with `member`, also "Q" to "T" and the member's class.
+  // "A" to "D", added to `type`; with `member`, also "Q" to "T", the
+  // letters of a pointer to member, and `member` says which it was.
   bool Qualifiers(TypeNode& type, bool& member);
   bool ReadType(std::unique_ptr<TypeNode>& type);
   bool ReadTypeHere(std::unique_ptr<TypeNode>& type);

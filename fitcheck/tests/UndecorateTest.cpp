@@ -130,10 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"?Size@QELRawCollPV@@QEBAH", "none"},
         Reading{"?Size@QELRawCollPV@@QEBAHXZX", "none"}, Reading{"?f@@YAX9@Z", "none"},
         Reading{"", "none"}, Reading{"?", "none"},
-        // Refused as LLVM refuses them: an anonymous namespace, a string literal, a
-        // pointer's qualifiers on a plain variable, a type or an enumeration's
-        // underlying type LLVM does not know, a volatile reference, a pointer to
-        // a member function without its class after it, an array of no extents.
+        // Refused, though LLVM reads them: an anonymous namespace, a string
+        // literal. Refused as LLVM refuses them: a pointer's qualifiers on a
+        // plain variable, a type or an enumeration's underlying type LLVM does
+        // not know, a volatile reference, a pointer to a member function
+        // without its class after it, an array of no extents.
         Reading{"?A@?A0x43583946@@3VB@@B", "none"}, Reading{"??_C@_02PCEFGMJL@hi?$AA@", "none"},
         Reading{"?x@@3HEB", "none"}, Reading{"?f@@YAX_L@Z", "none"},
         Reading{"?f@@YAXW0X@@@Z", "none"}, Reading{"?f@@YAXBEAH@Z", "none"},
