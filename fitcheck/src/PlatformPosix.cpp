@@ -20,6 +20,8 @@ std::string ProgramFolder() {
   return path.substr(0, path.find_last_of('/'));
 }
 
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::u8path(path); }
+
 std::string SystemFolder() { return {}; }
 
 void PlainLineEnds() {}
