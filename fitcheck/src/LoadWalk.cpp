@@ -248,6 +248,7 @@ class LoadWalk {
   std::map<std::string, fs::path> systemFiles_;
   std::map<std::string, std::size_t> known_;  // by lower-case name
   std::vector<std::size_t> toWalk_;
+  std::set<std::size_t> saidMissing_;
   bool schemaTried_ = false;
   std::optional<ApiSetSchema> schema_;
   std::string schemaProblem_;
@@ -339,13 +340,13 @@ bool LoadWalk::ResolveImport(std::size_t start, const PeImport& import, ImportRe
             std::find_if(module.file.exportNames.begin(), module.file.exportNames.end(),
                          [&name](const PeExportName& each) { return each.name == name; });
         outcome.missedBySearch = entry->exportIndex != PeExportName::NoExport;
-        outcome.why = module.name + (outcome.missedBySearch
-                                         ? " names " + what +
-                                               ", but its export names are out of order and the "
-                                               "loader's search of them misses it"
-                                         : " names " + what +
-                                               ", but for a function past its functions or "
-                                               "an unused one");
+        outcome.why =
+            outcome.missedBySearch
+                ? module.name +
+                      "'s export names are out of order, and the loader's search of them "
+                      "misses this one"
+                : module.name + " names it for an unused function or one past its " +
+                      std::to_string(module.file.functionCount) + " functions";
       } else if (forwards != 0) {
         outcome.why = library + " does not export " + what;
       }
@@ -379,6 +380,7 @@ bool LoadWalk::ResolveImport(std::size_t start, const PeImport& import, ImportRe
     }
     hint = -1;
     std::string hostName = library;
+    const std::string apiSet = library;
     if (IsApiSetName(library)) {
       ReadSchema();
       if (!schema_) {
@@ -394,6 +396,7 @@ bool LoadWalk::ResolveImport(std::size_t start, const PeImport& import, ImportRe
                                      : " is an API set the system's schema gives no DLL for");
         return true;
       }
+      library = hostName + ", which " + apiSet + " stands for,";
     }
     std::size_t next = 0;
     if (!Find(hostName, &module, "forwards to", next)) {
@@ -514,16 +517,26 @@ bool LoadWalk::Walk(std::size_t index) {
     }
     const DllResult& dll = result_.dlls[index];
     const std::string reached = Link(dll, "imports", outcome.fileName);
+    // A DLL that is not there is said once: where the plug-in imports it,
+    // or on the first chain that reaches it.
+    const bool missingSaid =
+        outcome.dll != DependencyResult::NoDll &&
+        (result_.dlls[outcome.dll].pluginsOwn || !saidMissing_.insert(outcome.dll).second);
     if (outcome.apiSet && outcome.apiSetHost.empty()) {
       Fail(reached + ": " + (outcome.apiSetNotChecked ? "not checked: " : "") +
                outcome.apiSetProblem,
            outcome.apiSetNotChecked);
     } else if (result_.dlls[outcome.dll].place == Place::Nowhere) {
-      Fail(reached + ": not found in the host's folder or the system folder");
+      if (!missingSaid) {
+        Fail(reached + ": not found in the host's folder or the system folder");
+      }
     } else if (result_.dlls[outcome.dll].place == Place::NotLookedFor) {
-      Fail(reached + ": not checked: not in the host's folder, and no system folder to look in "
-                     "(--system FOLDER)",
-           true);
+      if (!missingSaid) {
+        Fail(reached +
+                 ": not checked: not in the host's folder, and no system folder to look in "
+                 "(--system FOLDER)",
+             true);
+      }
     } else {
       for (const ImportResult& entry : outcome.imports) {
         if (entry.outcome == ImportResult::Exported) {

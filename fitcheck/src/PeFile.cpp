@@ -294,6 +294,7 @@ bool Image::ReadExports(PeFile& file) {
   const std::uint32_t functionCount = reader_.U32(*at + 20);
   const std::uint32_t nameCount = reader_.U32(*at + 24);
   file.ordinalBase = base;
+  file.functionCount = functionCount;
   // More names than functions is allowed: several names may share one.
   if (functionCount > MaximumEntries || nameCount > MaximumEntries) {
     return Fail("damaged PE file: its export directory counts " + std::to_string(functionCount) +

@@ -58,6 +58,7 @@ struct PeFile {
   std::vector<PeExport> exports;
   std::vector<PeExportName> exportNames;
   std::uint32_t ordinalBase = 0;
+  std::uint32_t functionCount = 0;
   std::vector<PeDependency> dependencies;
   std::vector<PeSection> sections;
   // What the system's loader refuses the image for, though its tables read:

@@ -79,7 +79,9 @@ void WriteDependency(const FitResult& result, std::size_t index, std::ostream& r
     report << ", " << dependency.notExported << " not exported";
   }
   if (dependency.notChecked != 0) {
-    report << ", " << dependency.notChecked << " forwarded where there is no system folder to look";
+    report << ", " << dependency.notChecked
+           << (result.hasSystemFolder ? " forwarded to an API set with no schema to resolve it by"
+                                      : " forwarded where there is no system folder to look");
   }
   if (dependency.forwarded != 0) {
     report << " (" << dependency.forwarded << " forwarded to";
@@ -132,7 +134,7 @@ void WriteMissing(const DependencyResult& dependency, const MissingHints& hints,
   report << "\nnot exported by " << dependency.library << ":\n";
   if (hints.exportsNothing) {
     report << "  " << (dependency.notExported == 1 ? "its one import" : "all " + Count(dependency.notExported, "import", "imports"))
-           << ": " << dependency.library << " exports nothing: it has no export table\n";
+           << ": " << dependency.library << " exports nothing\n";
     return;
   }
   for (const ImportResult& entry : dependency.imports) {
@@ -199,8 +201,8 @@ void WriteResult(const FitResult& result, std::ostream& report) {
     }
     if (result.loadNotChecked != 0) {
       report << (result.notChecked != 0 ? ", and " : "")
-             << Count(result.loadNotChecked, "step", "steps")
-             << " of the load of their DLLs not checked (shown above)";
+             << Count(result.loadNotChecked, "thing", "things")
+             << " their DLLs bring in not checked (shown above)";
     }
     report << (result.hasSystemFolder ? ", with no API set schema to resolve API sets by"
                                       : ", with no system folder to look in (--system FOLDER)")
@@ -213,9 +215,12 @@ void WriteResult(const FitResult& result, std::ostream& report) {
     parts.push_back(std::to_string(result.notExported) + " of " + imports +
                     " imports not exported");
   }
-  const std::size_t notChecked = result.notChecked + result.loadNotChecked;
-  if (notChecked != 0) {
-    parts.push_back(std::to_string(notChecked) + " not checked");
+  if (result.notChecked != 0) {
+    parts.push_back(std::to_string(result.notChecked) + " not checked");
+  }
+  if (result.loadNotChecked != 0) {
+    parts.push_back(Count(result.loadNotChecked, "thing", "things") +
+                    " their DLLs bring in not checked");
   }
   if (result.problems != 0) {
     parts.push_back(Count(result.problems, "problem", "problems") + " shown above");

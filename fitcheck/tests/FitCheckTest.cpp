@@ -59,7 +59,11 @@ TEST_F(HostFolder, AFrameworkForAnotherMachineDoesNotFit) {
   EXPECT_EQ(Check(QEL_FIT_PLUGIN, report), fitcheck::DoesNotFit);
   EXPECT_NE(report.find("  QELHostFramework.dll, from the host's folder: "), std::string::npos)
       << report;
-  EXPECT_NE(report.find(", all exported; but it is a DLL for x86\n"), std::string::npos) << report;
+  // The loader's other reason, the optional header of the other kind, beside it.
+  EXPECT_NE(report.find(", all exported; but it is a DLL for x86; and its machine field says x86 "
+                        "and its optional header is PE32+, which is for 64-bit machines\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST_F(HostFolder, TheFrameworkIsFoundWhateverTheCaseOfItsName) {
