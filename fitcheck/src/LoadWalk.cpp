@@ -111,16 +111,14 @@ bool ListFolder(const std::string& folder, std::map<std::string, fs::path>& file
     error = folder + ": not a folder";
     return false;
   }
-  fs::directory_iterator entries(path, code);
-  if (code) {
-    error = folder + ": cannot be read: " + code.message();
+  std::vector<fs::path> found;
+  std::string problem;
+  if (!RegularFiles(path, found, problem)) {
+    error = folder + ": cannot be read: " + problem;
     return false;
   }
-  for (const fs::directory_entry& entry : entries) {
-    std::error_code ignored;
-    if (entry.is_regular_file(ignored)) {
-      files.emplace(Lower(entry.path().filename().u8string()), entry.path());
-    }
+  for (const fs::path& file : found) {
+    files.emplace(Lower(file.filename().u8string()), file);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <system_error>
 
 #include "Platform.h"
 
@@ -21,6 +22,23 @@ std::string ProgramFolder() {
 }
 
 std::filesystem::path NativePath(const std::string& path) { return std::filesystem::u8path(path); }
+
+bool RegularFiles(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files,
+                  std::string& error) {
+  std::error_code code;
+  std::filesystem::directory_iterator entries(folder, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  for (const std::filesystem::directory_entry& entry : entries) {
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored)) {
+      files.push_back(entry.path());
+    }
+  }
+  return true;
+}
 
 std::string SystemFolder() { return {}; }
 

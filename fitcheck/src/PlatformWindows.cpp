@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Platform.h"
 
@@ -66,6 +68,30 @@ std::filesystem::path NativePath(const std::string& path) {
     return fs::path(L"\\\\?\\UNC\\" + text.substr(2));
   }
   return fs::path(L"\\\\?\\" + text);
+}
+
+// FindFirstFileW, which takes the \\?\ form: the runtime's directory
+// functions stop at 260 characters.
+bool RegularFiles(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files,
+                  std::string& error) {
+  WIN32_FIND_DATAW found;
+  const std::wstring pattern = (folder / L"*").wstring();
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return true;
+    }
+    error = "error " + std::to_string(GetLastError());
+    return false;
+  }
+  do {
+    const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    if ((found.dwFileAttributes & notAFile) == 0) {
+      files.push_back(folder / found.cFileName);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
 }
 
 std::string SystemFolder() {
