@@ -108,7 +108,8 @@ bool ApiSetSchema::Read(const std::vector<unsigned char>& bytes, const PeFile& i
       Value value;
       if (!schema.Name(schema.U32(valueAt + 4), schema.U32(valueAt + 8), value.importer) ||
           !schema.Name(schema.U32(valueAt + 12), schema.U32(valueAt + 16), value.host)) {
-        error = "its schema's entry " + std::to_string(index + 1) + " names a DLL outside the section";
+        error =
+            "its schema's entry " + std::to_string(index + 1) + " names a DLL outside the section";
         return false;
       }
       value.importer = Lower(value.importer);

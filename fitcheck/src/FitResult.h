@@ -63,9 +63,9 @@ struct DependencyResult {
 };
 
 struct DllResult {
-  std::string name;   // the file name the loader looks for
+  std::string name;  // the file name the loader looks for
   Place place = Place::Nowhere;
-  std::string path;   // as shown: the folder as given, then the file's name
+  std::string path;  // as shown: the folder as given, then the file's name
   PeFile file;
   // How the load reaches it: "QELHostFramework.dll imports QELHostCore.dll".
   std::string chain;
@@ -120,9 +120,9 @@ struct FitResult {
   std::vector<LoadFailure> loadFailures;
   std::size_t imports = 0;
   std::size_t notExported = 0;
-  std::size_t notChecked = 0;  // of the plug-in's imports
+  std::size_t notChecked = 0;      // of the plug-in's imports
   std::size_t loadNotChecked = 0;  // lines of loadFailures not checked
-  std::size_t problems = 0;    // everything else that stops the load
+  std::size_t problems = 0;        // everything else that stops the load
   bool hasSystemFolder = false;
 };
 

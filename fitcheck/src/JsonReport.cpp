@@ -138,8 +138,9 @@ void WriteJsonReport(const FitResult& result, const std::string& version, std::o
   out << ",\n  \"imports\": " << result.imports << ",\n  \"not exported\": " << result.notExported
       << ",\n  \"not checked\": " << result.notChecked + result.loadNotChecked
       << ",\n  \"load failures\": " << Strings(failures)
-      << ",\n  \"load not checked\": " << Strings(notChecked) << ",\n  \"plug-in\": {\"name\": "
-      << Quoted(result.pluginName) << ", \"path\": " << Quoted(result.pluginPath)
+      << ",\n  \"load not checked\": " << Strings(notChecked)
+      << ",\n  \"plug-in\": {\"name\": " << Quoted(result.pluginName)
+      << ", \"path\": " << Quoted(result.pluginPath)
       << ", \"machine\": " << Quoted(MachineName(result.plugin.machine))
       << ", \"exports\": " << Strings(result.pluginExports)
       << ", \"missing\": " << Strings(result.pluginMissing)

@@ -297,8 +297,8 @@ void LoadWalk::ReadSchema() {
   }
   const auto found = systemFiles_.find(SchemaFile);
   if (found == systemFiles_.end()) {
-    schemaProblem_ = std::string("no ") + SchemaFile +
-                     " in the system folder to read the API set schema from";
+    schemaProblem_ =
+        std::string("no ") + SchemaFile + " in the system folder to read the API set schema from";
     return;
   }
   const std::string shown = Shown(request_.systemFolder, found->second);
@@ -338,13 +338,12 @@ bool LoadWalk::ResolveImport(std::size_t start, const PeImport& import, ImportRe
             std::find_if(module.file.exportNames.begin(), module.file.exportNames.end(),
                          [&name](const PeExportName& each) { return each.name == name; });
         outcome.missedBySearch = entry->exportIndex != PeExportName::NoExport;
-        outcome.why =
-            outcome.missedBySearch
-                ? module.name +
-                      "'s export names are out of order, and the loader's search of them "
-                      "misses this one"
-                : module.name + " names it for an unused function or one past its " +
-                      std::to_string(module.file.functionCount) + " functions";
+        outcome.why = outcome.missedBySearch
+                          ? module.name +
+                                "'s export names are out of order, and the loader's search of them "
+                                "misses this one"
+                          : module.name + " names it for an unused function or one past its " +
+                                std::to_string(module.file.functionCount) + " functions";
       } else if (forwards != 0) {
         outcome.why = library + " does not export " + what;
       }
@@ -458,8 +457,8 @@ bool LoadWalk::ResolveDependency(const DllResult* importer, const PeDependency& 
   const DllResult& provider = result_.dlls[outcome.dll];
   if (provider.place == Place::NotLookedFor || provider.place == Place::Nowhere) {
     for (ImportResult& entry : outcome.imports) {
-      entry.outcome = provider.place == Place::Nowhere ? ImportResult::NotExported
-                                                       : ImportResult::NotChecked;
+      entry.outcome =
+          provider.place == Place::Nowhere ? ImportResult::NotExported : ImportResult::NotChecked;
     }
     (provider.place == Place::Nowhere ? outcome.notExported : outcome.notChecked) =
         outcome.imports.size();

@@ -248,8 +248,8 @@ void Image::CheckLayout(PeFile& file) const {
     }
     if (place + 1 < order.size() && sections_[order[place + 1]].virtualAddress < end) {
       file.loaderRefusals.push_back(named(order[place + 1]) + " at " +
-                                    Hex(sections_[order[place + 1]].virtualAddress) +
-                                    " overlaps " + named(order[place]) + ", which spans " +
+                                    Hex(sections_[order[place + 1]].virtualAddress) + " overlaps " +
+                                    named(order[place]) + ", which spans " +
                                     Hex(section.virtualAddress) + " to " + Hex(end));
     }
   }
@@ -439,8 +439,7 @@ bool ParsePeFile(const std::vector<unsigned char>& bytes, PeFile& file, std::str
 const PeExport* FindExportByName(const PeFile& file, const std::string& name, long hint) {
   const std::vector<PeExportName>& table = file.exportNames;
   const auto exported = [&file](const PeExportName& entry) -> const PeExport* {
-    return entry.exportIndex == PeExportName::NoExport ? nullptr
-                                                       : &file.exports[entry.exportIndex];
+    return entry.exportIndex == PeExportName::NoExport ? nullptr : &file.exports[entry.exportIndex];
   };
   if (hint >= 0 && static_cast<std::size_t>(hint) < table.size() &&
       table[static_cast<std::size_t>(hint)].name == name) {

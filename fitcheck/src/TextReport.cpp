@@ -66,8 +66,7 @@ void WriteDependency(const FitResult& result, std::size_t index, std::ostream& r
     return;
   }
   if (provider.place == Place::Nowhere) {
-    report << through << ": " << count
-           << ", not found in the host's folder or the system folder\n";
+    report << through << ": " << count << ", not found in the host's folder or the system folder\n";
     WriteOtherNames(dependency, result.otherNames[index], report);
     return;
   }
@@ -133,7 +132,10 @@ void WriteMissing(const DependencyResult& dependency, const MissingHints& hints,
                   std::ostream& report) {
   report << "\nnot exported by " << dependency.library << ":\n";
   if (hints.exportsNothing) {
-    report << "  " << (dependency.notExported == 1 ? "its one import" : "all " + Count(dependency.notExported, "import", "imports"))
+    report << "  "
+           << (dependency.notExported == 1
+                   ? "its one import"
+                   : "all " + Count(dependency.notExported, "import", "imports"))
            << ": " << dependency.library << " exports nothing\n";
     return;
   }
