@@ -230,7 +230,10 @@ class LoadWalk {
   void ReadSchema();
   void CheckPluginsExports();
   void FindClosest(DependencyResult& dependency, MissingHints& hints) const;
-  std::vector<OtherName> OtherNames(const PeDependency& dependency) const;
+  // Which DLLs of the host's folder export the imports of the plug-in's
+  // dependencies that are not there (indices into its dependencies): the
+  // host's framework may have another name.
+  void FindOtherNames(const std::vector<std::size_t>& missing);
   void Fail(const std::string& text, bool notChecked = false) {
     result_.loadFailures.push_back({text, notChecked});
     if (notChecked) {
@@ -661,37 +664,52 @@ void LoadWalk::FindClosest(DependencyResult& dependency, MissingHints& hints) co
 
 // Which DLLs of the host's folder export the imports of a DLL that is not
 // there: the host's framework may have another name.
-std::vector<OtherName> LoadWalk::OtherNames(const PeDependency& dependency) const {
-  std::vector<OtherName> others;
+void LoadWalk::FindOtherNames(const std::vector<std::size_t>& missing) {
+  if (missing.empty()) {
+    return;
+  }
+  std::vector<std::vector<OtherName>> others(missing.size());
   for (const auto& [key, path] : hostFiles_) {
     if (path.extension().u8string().size() != 4 || Lower(path.extension().u8string()) != ".dll") {
       continue;
     }
-    PeFile file;
+    // One read of each file for every dependency not found, none for a DLL
+    // of the load, which is read already.
+    const auto known = known_.find(key);
+    PeFile read;
     std::string ignored;
-    if (!ReadPe(path, key, file, ignored)) {
+    const PeFile* file = nullptr;
+    if (known != known_.end() && result_.dlls[known->second].place == Place::HostFolder) {
+      file = &result_.dlls[known->second].file;
+    } else if (ReadPe(path, key, read, ignored)) {
+      file = &read;
+    } else {
       continue;
     }
     std::set<std::string> names;
-    for (const PeExport& exported : file.exports) {
+    for (const PeExport& exported : file->exports) {
       names.insert(exported.name);
     }
-    std::size_t count = 0;
-    for (const PeImport& import : dependency.imports) {
-      if (!import.name.empty() && names.count(import.name) != 0) {
-        ++count;
+    for (std::size_t index = 0; index < missing.size(); ++index) {
+      std::size_t count = 0;
+      for (const PeImport& import : result_.plugin.dependencies[missing[index]].imports) {
+        if (!import.name.empty() && names.count(import.name) != 0) {
+          ++count;
+        }
+      }
+      if (count != 0) {
+        others[index].push_back({path.filename().u8string(), count});
       }
     }
-    if (count != 0) {
-      others.push_back({path.filename().u8string(), count});
+  }
+  for (std::size_t index = 0; index < missing.size(); ++index) {
+    std::stable_sort(others[index].begin(), others[index].end(),
+                     [](const auto& left, const auto& right) { return left.count > right.count; });
+    if (others[index].size() > 3) {
+      others[index].resize(3);
     }
+    result_.otherNames[missing[index]] = std::move(others[index]);
   }
-  std::stable_sort(others.begin(), others.end(),
-                   [](const auto& left, const auto& right) { return left.count > right.count; });
-  if (others.size() > 3) {
-    others.resize(3);
-  }
-  return others;
 }
 
 bool LoadWalk::Open() {
@@ -732,6 +750,7 @@ bool LoadWalk::Run() {
   result_.problems += result_.pluginRefusals.size();
   // The plug-in's own DLLs first, the delay-loaded ones among them, which
   // it calls into as it runs; then what they bring in, in turn.
+  std::vector<std::size_t> notThere;
   for (const PeDependency& dependency : result_.plugin.dependencies) {
     DependencyResult outcome;
     if (!ResolveDependency(nullptr, dependency, outcome)) {
@@ -747,24 +766,24 @@ bool LoadWalk::Run() {
     result_.notExported += outcome.notExported;
     result_.notChecked += outcome.notChecked;
     MissingHints hints;
-    std::vector<OtherName> others;
     if (outcome.dll != DependencyResult::NoDll) {
       const DllResult& provider = result_.dlls[outcome.dll];
       if (provider.place == Place::Nowhere || provider.place == Place::NotLookedFor) {
-        others = OtherNames(dependency);
+        notThere.push_back(result_.dependencies.size());
       } else if (outcome.notExported != 0) {
         FindClosest(outcome, hints);
       }
     }
     result_.dependencies.push_back(std::move(outcome));
     result_.hints.push_back(std::move(hints));
-    result_.otherNames.push_back(std::move(others));
+    result_.otherNames.emplace_back();
   }
   for (std::size_t next = 0; next < toWalk_.size(); ++next) {
     if (!Walk(toWalk_[next])) {
       return false;
     }
   }
+  FindOtherNames(notThere);
   // The plug-in's own DLLs' refusals, shown beside them.
   for (const DllResult& dll : result_.dlls) {
     if (dll.pluginsOwn) {
