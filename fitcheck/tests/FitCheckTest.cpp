@@ -114,4 +114,18 @@ TEST(FitCheck, AnEmptyPathIsNamedAsSuch) {
   }
 }
 
+// Bad input has a JSON report too, its error escaped as JSON wants it.
+TEST(FitCheck, TheJsonReportOfBadInputHoldsTheError) {
+  const fitcheck::FitResult result =
+      fitcheck::ResolveFit({"no \"such\" \\ folder\t", QEL_FIT_PLUGIN, ""});
+  ASSERT_EQ(result.status, fitcheck::BadInput);
+  std::ostringstream out;
+  fitcheck::WriteJsonReport(result, "9.8.7", out);
+  EXPECT_EQ(
+      out.str(),
+      "{\n  \"program\": \"qelfit\",\n  \"version\": \"9.8.7\",\n  \"result\": \"bad input\",\n"
+      "  \"exit status\": 2,\n"
+      "  \"error\": \"no \\\"such\\\" \\\\ folder\\u0009: no such folder\"\n}\n");
+}
+
 }  // namespace
