@@ -51,8 +51,9 @@ void WriteDependency(const FitResult& result, std::size_t index, std::ostream& r
   const std::string count = Count(dependency.imports.size(), "import", "imports");
   report << "  " << dependency.library << delay;
   if (dependency.apiSet && dependency.apiSetHost.empty()) {
-    report << ": " << count << ", " << dependency.apiSetProblem
-           << (dependency.apiSetNotChecked ? ": not checked" : "") << "\n";
+    report << ": " << count << ", "
+           << (dependency.apiSetNotChecked ? "an API set; not checked: " : "")
+           << dependency.apiSetProblem << "\n";
     return;
   }
   const DllResult& provider = result.dlls[dependency.dll];
