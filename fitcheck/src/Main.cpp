@@ -1,8 +1,10 @@
-// qelfit HOST_FOLDER [PLUGIN] [--system FOLDER]: whether a plug-in DLL fits
-// the host installed in HOST_FOLDER. Exit status 0 when every import is
-// exported, 1 when not, 2 for bad input, 3 when a DLL could not be looked for,
-// 4 when the report cannot be written.
+// qelfit HOST_FOLDER [PLUGIN] [--system FOLDER] [--json FILE]: whether a
+// plug-in DLL fits the host installed in HOST_FOLDER. Exit status 0 when
+// every import is exported and every DLL of the load loads, 1 when not, 2
+// for bad input, 3 when a DLL or an API set could not be looked for, 4 when
+// a report cannot be written.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +15,12 @@
 namespace {
 
 const char* const DefaultPlugin = "QELPrtTRCrossHighlight.dll";
+// Windows programs answer "/?" with their help.
+#ifdef _WIN32
+const bool WindowsHelp = true;
+#else
+const bool WindowsHelp = false;
+#endif
 
 // Beside qelfit, as installed; else in the package's plugin folder beside
 // qelfit's own. Empty, with the places named in `error`, when in neither.
@@ -23,7 +31,7 @@ std::string FindDefaultPlugin(std::string& error) {
                              (folder / ".." / "plugin" / DefaultPlugin).lexically_normal()};
   for (const fs::path& place : places) {
     std::error_code code;
-    if (fs::exists(place, code)) {
+    if (fs::exists(fitcheck::NativePath(place.u8string()), code)) {
       return place.u8string();
     }
   }
@@ -33,11 +41,12 @@ std::string FindDefaultPlugin(std::string& error) {
 }
 
 void Usage(std::ostream& out) {
-  out << "usage: qelfit HOST_FOLDER [PLUGIN] [--system FOLDER]\n"
+  out << "usage: qelfit HOST_FOLDER [PLUGIN] [--system FOLDER] [--json FILE]\n"
          "\n"
          "Checks that the plug-in DLL fits the host installed in HOST_FOLDER: that each\n"
          "function and variable it imports is exported, under the same decorated name, by\n"
-         "the DLL it names, taken from HOST_FOLDER or else from the system folder.\n"
+         "the DLL it names, taken from HOST_FOLDER or else from the system folder, and\n"
+         "that every DLL its load brings in loads in turn, as the system's loader decides.\n"
          "\n"
          "  PLUGIN           the plug-in DLL; by default "
       << DefaultPlugin
@@ -45,7 +54,11 @@ void Usage(std::ostream& out) {
          "                   in qelfit's own folder, else in ../plugin/ beside it\n"
          "  --system FOLDER  where the system's DLLs are; by default the system folder on\n"
          "                   Windows, and none elsewhere\n"
-         "  -h, --help       show this and stop\n"
+         "  --json FILE      also write the result to FILE in JSON, last: each DLL and\n"
+         "                   each import, where it was found, exported or not, the\n"
+         "                   closest exports and what differs\n"
+         "  -h, --help       show this and stop (on Windows, /? too)\n"
+         "  --version        show qelfit's version and stop\n"
          "  --               end of the options\n"
          "\n"
          "It prints the plug-in's machine, its exports and every DLL it depends on. For\n"
@@ -56,7 +69,30 @@ void Usage(std::ostream& out) {
          "\n"
          "Exit status: 0 when it fits, 1 when it does not, 2 for bad input (a missing\n"
          "folder, a file that is not a PE DLL or is damaged), 3 when a DLL it depends on\n"
-         "could not be looked for (no system folder), 4 when the report cannot be written.\n";
+         "could not be looked for (no system folder) or an API set not resolved (no API\n"
+         "set schema), 4 when a report cannot be written.\n";
+}
+
+// Written whole to a file beside it, then put in its place: a report there
+// is one of a run that ended.
+bool WriteJson(const fitcheck::FitResult& result, const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target = fitcheck::NativePath(path);
+  fs::path partial = target;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    fitcheck::WriteJsonReport(result, QEL_FIT_VERSION, out);
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      return false;
+    }
+  }
+  std::error_code code;
+  fs::rename(partial, target, code);
+  return !code;
 }
 
 int BadArguments(const std::string& message) {
@@ -72,9 +108,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   std::string systemFolder = fitcheck::SystemFolder();
   bool systemGiven = false;
+  std::string jsonFile;
   bool optionsEnded = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string& argument = arguments[index];
+    if (!optionsEnded && WindowsHelp && argument == "/?") {
+      Usage(std::cout);
+      return std::cout.flush() ? 0 : 4;
+    }
     if (optionsEnded || argument.empty() || argument[0] != '-') {
       positional.push_back(argument);
     } else if (argument == "--") {
@@ -82,6 +123,24 @@ int main(int argc, char** argv) {
     } else if (argument == "-h" || argument == "--help") {
       Usage(std::cout);
       return std::cout.flush() ? 0 : 4;
+    } else if (argument == "--version") {
+      std::cout << "qelfit " << QEL_FIT_VERSION << "\n";
+      return std::cout.flush() ? 0 : 4;
+    } else if (argument == "--json" || argument.rfind("--json=", 0) == 0) {
+      if (!jsonFile.empty()) {
+        return BadArguments("--json is given twice");
+      }
+      if (argument == "--json") {
+        if (index + 1 == arguments.size()) {
+          return BadArguments("--json needs a file");
+        }
+        jsonFile = arguments[++index];
+      } else {
+        jsonFile = argument.substr(7);
+      }
+      if (jsonFile.empty()) {
+        return BadArguments("--json needs a file");
+      }
     } else if (argument == "--system" || argument.rfind("--system=", 0) == 0) {
       if (systemGiven) {
         return BadArguments("--system is given twice");
@@ -120,13 +179,19 @@ int main(int argc, char** argv) {
   }
   request.systemFolder = systemFolder;
 
-  const fitcheck::FitStatus status = fitcheck::CheckFit(request, std::cout, error);
-  if (status == fitcheck::BadInput) {
-    std::cerr << "qelfit: error: " << error << "\n";
+  const fitcheck::FitResult result = fitcheck::ResolveFit(request);
+  if (result.status == fitcheck::BadInput) {
+    std::cerr << "qelfit: error: " << result.error << "\n";
+  } else {
+    fitcheck::WriteTextReport(result, std::cout);
   }
   if (!std::cout.flush()) {
     std::cerr << "qelfit: error: the report could not be written\n";
     return 4;
   }
-  return status;
+  if (!jsonFile.empty() && !WriteJson(result, jsonFile)) {
+    std::cerr << "qelfit: error: " << jsonFile << ": the JSON report could not be written\n";
+    return 4;
+  }
+  return result.status;
 }

@@ -1,6 +1,8 @@
 #include "PeFile.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -10,7 +12,6 @@ namespace {
 // Far above any real image, low enough that a hostile count cannot make the
 // reader loop for long or allocate much.
 const std::uint32_t MaximumEntries = 1000000;
-const std::size_t MaximumNameLength = 4096;
 
 const std::uint16_t Pe32Magic = 0x10b;
 const std::uint16_t Pe32PlusMagic = 0x20b;
@@ -44,13 +45,6 @@ const ImportForm ImportForms[] = {
      "import directory entry"},
     {DelayImportDirectory, 32, 4, 16, std::nullopt, 0, true, "delay-import directory",
      "delay-import entry"},
-};
-
-struct Section {
-  std::string name;
-  std::uint32_t virtualAddress;
-  std::uint32_t rawSize;
-  std::uint32_t rawOffset;
 };
 
 class Reader {
@@ -88,6 +82,8 @@ class Image {
 
   bool ReadHeaders(PeFile& file);
   bool CheckExtents();
+  // What the loader refuses that the reader does not need to refuse.
+  void CheckLayout(PeFile& file) const;
   bool ReadExports(PeFile& file);
   bool ReadImports(PeFile& file, const ImportForm& form);
 
@@ -98,6 +94,7 @@ class Image {
   }
   // The file offset of `length` bytes at `rva`, when the file holds them.
   std::optional<std::size_t> Offset(std::uint64_t rva, std::size_t length) const;
+  // A string of any length: the file bounds it.
   std::optional<std::string> String(std::uint64_t rva) const;
   bool ReadThunks(std::uint64_t rva, PeDependency& dependency, const std::string& where);
 
@@ -106,7 +103,8 @@ class Image {
   bool wide_ = false;  // PE32+: 64-bit thunks
   std::uint64_t imageBase_ = 0;
   std::uint32_t headersSize_ = 0;
-  std::vector<Section> sections_;
+  std::uint32_t imageSize_ = 0;
+  std::vector<PeSection> sections_;
   std::uint32_t directoryAddresses_[16] = {};  // 0 where the image has none
   std::uint32_t directorySizes_[16] = {};
 };
@@ -118,7 +116,7 @@ std::optional<std::size_t> Image::Offset(std::uint64_t rva, std::size_t length) 
     }
     return std::nullopt;
   }
-  for (const Section& section : sections_) {
+  for (const PeSection& section : sections_) {
     const std::uint64_t start = section.virtualAddress;
     if (rva < start || rva - start >= section.rawSize) {
       continue;
@@ -139,7 +137,7 @@ std::optional<std::size_t> Image::Offset(std::uint64_t rva, std::size_t length) 
 
 std::optional<std::string> Image::String(std::uint64_t rva) const {
   std::string text;
-  for (std::size_t at = 0; at <= MaximumNameLength; ++at) {
+  for (std::size_t at = 0;; ++at) {
     const std::optional<std::size_t> offset = Offset(rva + at, 1);
     if (!offset) {
       return std::nullopt;
@@ -150,7 +148,6 @@ std::optional<std::string> Image::String(std::uint64_t rva) const {
     }
     text.push_back(static_cast<char>(byte));
   }
-  return std::nullopt;
 }
 
 bool Image::ReadHeaders(PeFile& file) {
@@ -180,6 +177,7 @@ bool Image::ReadHeaders(PeFile& file) {
   }
   imageBase_ = wide_ ? reader_.U64(optional + 24) : reader_.U32(optional + 28);
   headersSize_ = reader_.U32(optional + 60);
+  imageSize_ = reader_.U32(optional + 56);
   file.isDll = (reader_.U16(coff + 18) & DllCharacteristic) != 0;
   const std::uint32_t directoryCount = reader_.U32(optional + countAt);
   for (std::uint32_t index = 0; index < 16 && index < directoryCount; ++index) {
@@ -202,9 +200,59 @@ bool Image::ReadHeaders(PeFile& file) {
       const unsigned char byte = reader_.Byte(at + character);
       name.push_back(byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?');
     }
-    sections_.push_back({name, reader_.U32(at + 12), reader_.U32(at + 16), reader_.U32(at + 20)});
+    sections_.push_back({name, reader_.U32(at + 12), reader_.U32(at + 8), reader_.U32(at + 20),
+                         reader_.U32(at + 16)});
   }
+  file.sections = sections_;
   return true;
+}
+
+std::string Hex(std::uint64_t value) {
+  const char* digits = "0123456789abcdef";
+  std::string text;
+  do {
+    text.insert(text.begin(), digits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  return "0x" + text;
+}
+
+void Image::CheckLayout(PeFile& file) const {
+  const bool wideMachine = file.machine == 0x8664 || file.machine == 0xaa64;
+  const bool narrowMachine = file.machine == 0x14c || file.machine == 0x1c4;
+  if ((wideMachine && !wide_) || (narrowMachine && wide_)) {
+    file.loaderRefusals.push_back("its machine field says " + MachineName(file.machine) +
+                                  " and its optional header is " + (wide_ ? "PE32+" : "PE32") +
+                                  ", which is for " + (wide_ ? "64" : "32") + "-bit machines");
+  }
+  // As mapped: a section spans its virtual size, or its data where that is 0.
+  std::vector<std::size_t> order(sections_.size());
+  for (std::size_t index = 0; index < order.size(); ++index) {
+    order[index] = index;
+  }
+  const auto extent = [](const PeSection& section) {
+    return std::uint64_t{section.virtualSize != 0 ? section.virtualSize : section.rawSize};
+  };
+  const auto named = [this](std::size_t index) {
+    return "section " + std::to_string(index + 1) + " (" + sections_[index].name + ")";
+  };
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t left, std::size_t right) {
+    return sections_[left].virtualAddress < sections_[right].virtualAddress;
+  });
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    const PeSection& section = sections_[order[place]];
+    const std::uint64_t end = std::uint64_t{section.virtualAddress} + extent(section);
+    if (end > imageSize_) {
+      file.loaderRefusals.push_back(named(order[place]) + " ends at " + Hex(end) +
+                                    ", past the image's size of " + Hex(imageSize_));
+    }
+    if (place + 1 < order.size() && sections_[order[place + 1]].virtualAddress < end) {
+      file.loaderRefusals.push_back(named(order[place + 1]) + " at " +
+                                    Hex(sections_[order[place + 1]].virtualAddress) + " overlaps " +
+                                    named(order[place]) + ", which spans " +
+                                    Hex(section.virtualAddress) + " to " + Hex(end));
+    }
+  }
 }
 
 bool Image::CheckExtents() {
@@ -215,7 +263,7 @@ bool Image::CheckExtents() {
                 " bytes long, and " + fileSize);
   }
   for (std::size_t index = 0; index < sections_.size(); ++index) {
-    const Section& section = sections_[index];
+    const PeSection& section = sections_[index];
     const std::uint64_t end = std::uint64_t{section.rawOffset} + section.rawSize;
     if (section.rawSize != 0 && end > size) {
       return Fail("damaged PE file: section " + std::to_string(index + 1) + " (" + section.name +
@@ -245,7 +293,10 @@ bool Image::ReadExports(PeFile& file) {
   const std::uint32_t base = reader_.U32(*at + 16);
   const std::uint32_t functionCount = reader_.U32(*at + 20);
   const std::uint32_t nameCount = reader_.U32(*at + 24);
-  if (functionCount > MaximumEntries || nameCount > functionCount) {
+  file.ordinalBase = base;
+  file.functionCount = functionCount;
+  // More names than functions is allowed: several names may share one.
+  if (functionCount > MaximumEntries || nameCount > MaximumEntries) {
     return Fail("damaged PE file: its export directory counts " + std::to_string(functionCount) +
                 " functions and " + std::to_string(nameCount) + " names");
   }
@@ -258,16 +309,20 @@ bool Image::ReadExports(PeFile& file) {
   if (!functions || !names || !ordinals) {
     return Fail("damaged PE file: its export tables lie outside the file");
   }
-  // A function may be exported under more than one name.
-  std::vector<std::vector<std::string>> namesOf(functionCount);
+  // A function may be exported under more than one name. A name whose slot
+  // lies past the functions is one the loader never finds, not damage.
+  std::vector<std::vector<std::uint32_t>> namesOf(functionCount);
   for (std::uint32_t index = 0; index < nameCount; ++index) {
     const std::uint16_t slot = reader_.U16(*ordinals + 2 * std::size_t{index});
     const std::optional<std::string> name = String(reader_.U32(*names + 4 * std::size_t{index}));
-    if (slot >= functionCount || !name) {
+    if (!name) {
       return Fail("damaged PE file: export name " + std::to_string(index + 1) +
-                  " is not a name of one of its functions");
+                  " lies outside the file");
     }
-    namesOf[slot].push_back(*name);
+    file.exportNames.push_back({*name, PeExportName::NoExport});
+    if (slot < functionCount) {
+      namesOf[slot].push_back(index);
+    }
   }
   for (std::uint32_t slot = 0; slot < functionCount; ++slot) {
     const std::uint32_t address = reader_.U32(*functions + 4 * std::size_t{slot});
@@ -288,8 +343,9 @@ bool Image::ReadExports(PeFile& file) {
     if (namesOf[slot].empty()) {
       file.exports.push_back({"", base + slot, forwarder});
     }
-    for (const std::string& name : namesOf[slot]) {
-      file.exports.push_back({name, base + slot, forwarder});
+    for (const std::uint32_t index : namesOf[slot]) {
+      file.exportNames[index].exportIndex = file.exports.size();
+      file.exports.push_back({file.exportNames[index].name, base + slot, forwarder});
     }
   }
   return true;
@@ -315,12 +371,13 @@ bool Image::ReadThunks(std::uint64_t rva, PeDependency& dependency, const std::s
       continue;
     }
     // A hint, then the name.
+    const std::optional<std::size_t> hintAt = Offset(thunk & 0x7FFFFFFF, 2);
     const std::optional<std::string> name = String((thunk & 0x7FFFFFFF) + 2);
-    if (!name) {
+    if (!hintAt || !name) {
       return Fail("damaged PE file: import " + std::to_string(index + 1) + " from " + where +
                   " names nothing in the file");
     }
-    dependency.imports.push_back({*name, 0});
+    dependency.imports.push_back({*name, 0, reader_.U16(*hintAt)});
   }
 }
 
@@ -370,12 +427,49 @@ bool ParsePeFile(const std::vector<unsigned char>& bytes, PeFile& file, std::str
   if (!image.ReadHeaders(file) || !image.CheckExtents() || !image.ReadExports(file)) {
     return false;
   }
+  image.CheckLayout(file);
   for (const ImportForm& form : ImportForms) {
     if (!image.ReadImports(file, form)) {
       return false;
     }
   }
   return true;
+}
+
+const PeExport* FindExportByName(const PeFile& file, const std::string& name, long hint) {
+  const std::vector<PeExportName>& table = file.exportNames;
+  const auto exported = [&file](const PeExportName& entry) -> const PeExport* {
+    return entry.exportIndex == PeExportName::NoExport ? nullptr : &file.exports[entry.exportIndex];
+  };
+  if (hint >= 0 && static_cast<std::size_t>(hint) < table.size() &&
+      table[static_cast<std::size_t>(hint)].name == name) {
+    return exported(table[static_cast<std::size_t>(hint)]);
+  }
+  // Bytes compared as unsigned, as strcmp does.
+  std::size_t low = 0;
+  std::size_t high = table.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const int order = std::strcmp(table[middle].name.c_str(), name.c_str());
+    if (order == 0) {
+      return exported(table[middle]);
+    }
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return nullptr;
+}
+
+const PeExport* FindExportByOrdinal(const PeFile& file, std::uint32_t ordinal) {
+  for (const PeExport& exported : file.exports) {
+    if (exported.ordinal == ordinal) {
+      return &exported;
+    }
+  }
+  return nullptr;
 }
 
 std::string MachineName(std::uint16_t machine) {

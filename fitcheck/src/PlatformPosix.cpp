@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <system_error>
 
 #include "Platform.h"
 
@@ -18,6 +19,25 @@ std::string ProgramFolder() {
   }
   const std::string path(buffer, static_cast<std::size_t>(length));
   return path.substr(0, path.find_last_of('/'));
+}
+
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::u8path(path); }
+
+bool RegularFiles(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files,
+                  std::string& error) {
+  std::error_code code;
+  std::filesystem::directory_iterator entries(folder, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  for (const std::filesystem::directory_entry& entry : entries) {
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored)) {
+      files.push_back(entry.path());
+    }
+  }
+  return true;
 }
 
 std::string SystemFolder() { return {}; }

@@ -59,7 +59,11 @@ TEST_F(HostFolder, AFrameworkForAnotherMachineDoesNotFit) {
   EXPECT_EQ(Check(QEL_FIT_PLUGIN, report), fitcheck::DoesNotFit);
   EXPECT_NE(report.find("  QELHostFramework.dll, from the host's folder: "), std::string::npos)
       << report;
-  EXPECT_NE(report.find(", all exported; but it is a DLL for x86\n"), std::string::npos) << report;
+  // The loader's other reason, the optional header of the other kind, beside it.
+  EXPECT_NE(report.find(", all exported; but it is a DLL for x86; and its machine field says x86 "
+                        "and its optional header is PE32+, which is for 64-bit machines\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST_F(HostFolder, TheFrameworkIsFoundWhateverTheCaseOfItsName) {
@@ -108,6 +112,20 @@ TEST(FitCheck, AnEmptyPathIsNamedAsSuch) {
     EXPECT_EQ(error, row.error);
     EXPECT_EQ(out.str(), "");
   }
+}
+
+// Bad input has a JSON report too, its error escaped as JSON wants it.
+TEST(FitCheck, TheJsonReportOfBadInputHoldsTheError) {
+  const fitcheck::FitResult result =
+      fitcheck::ResolveFit({"no \"such\" \\ folder\t", QEL_FIT_PLUGIN, ""});
+  ASSERT_EQ(result.status, fitcheck::BadInput);
+  std::ostringstream out;
+  fitcheck::WriteJsonReport(result, "9.8.7", out);
+  EXPECT_EQ(
+      out.str(),
+      "{\n  \"program\": \"qelfit\",\n  \"version\": \"9.8.7\",\n  \"result\": \"bad input\",\n"
+      "  \"exit status\": 2,\n"
+      "  \"error\": \"no \\\"such\\\" \\\\ folder\\u0009: no such folder\"\n}\n");
 }
 
 }  // namespace

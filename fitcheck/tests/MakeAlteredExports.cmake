@@ -1,20 +1,35 @@
 # cmake -DREADOBJ=llvm-readobj -DDLL=framework.dll -DROW=name -DOUTPUT=altered.def
 #       -P MakeAlteredExports.cmake
+# cmake -DDEF=exports.def -DLOAD_CASE=name -DOUTPUT=core.def -P MakeAlteredExports.cmake
 # The framework DLL's export list with the changes of one row of
-# AlteredFrameworks.cmake, every name an alias of the placeholder function. A
-# change whose name is no longer exported fails, so that the table stays in
-# step.
+# AlteredFrameworks.cmake, or the names of an export list (the core's) with
+# the core's changes of one load case, every name an alias of the
+# placeholder function. A change whose name is no longer exported fails, so
+# that the table stays in step.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/AlteredFrameworks.cmake)
-if(NOT ROW IN_LIST qel_altered_rows)
-  message(FATAL_ERROR "no row \"${ROW}\" in AlteredFrameworks.cmake")
+if(DEFINED LOAD_CASE)
+  if(NOT LOAD_CASE IN_LIST qel_load_cases)
+    message(FATAL_ERROR "no load case \"${LOAD_CASE}\" in AlteredFrameworks.cmake")
+  endif()
+  file(STRINGS ${DEF} lines)
+  list(FILTER lines INCLUDE REGEX "^[ \t]+[^ \t]")
+  list(TRANSFORM lines STRIP OUTPUT_VARIABLE names)
+  file(STRINGS ${DEF} library REGEX "^LIBRARY ")
+  string(REGEX REPLACE "^LIBRARY " "" library "${library}")
+  set(changes ${qel_load_${LOAD_CASE}_core_changes})
+  set(ROW ${LOAD_CASE})
+else()
+  if(NOT ROW IN_LIST qel_altered_rows)
+    message(FATAL_ERROR "no row \"${ROW}\" in AlteredFrameworks.cmake")
+  endif()
+  qel_read_object(--coff-exports ${DLL} dump)
+  string(REGEX MATCHALL "Name: [^\n]+" names "${dump}")
+  list(TRANSFORM names REPLACE "^Name: " "")
+  set(changes ${qel_altered_${ROW}_changes})
+  set(library ${qel_altered_${ROW}_library})
 endif()
-qel_read_object(--coff-exports ${DLL} dump)
-string(REGEX MATCHALL "Name: [^\n]+" names "${dump}")
-list(TRANSFORM names REPLACE "^Name: " "")
-
-set(changes ${qel_altered_${ROW}_changes})
 list(LENGTH changes count)
 if(count GREATER 0)
   math(EXPR last "${count} - 1")
@@ -22,6 +37,10 @@ if(count GREATER 0)
     math(EXPR next "${index} + 1")
     list(GET changes ${index} from)
     list(GET changes ${next} to)
+    if(from STREQUAL "ALL")
+      set(names "")
+      continue()
+    endif()
     if(from MATCHES "^\\*(.+)$")
       set(text "${CMAKE_MATCH_1}")
       set(changed "")
@@ -48,7 +67,7 @@ if(count GREATER 0)
   endforeach()
 endif()
 
-set(text "LIBRARY ${qel_altered_${ROW}_library}\nEXPORTS\n")
+set(text "LIBRARY ${library}\nEXPORTS\n")
 foreach(name IN LISTS names)
   if(name MATCHES "=")
     string(APPEND text "    ${name}\n")

@@ -162,6 +162,90 @@ TEST(PeFile, EveryHeaderByteChangedGivesAResultOrAnError) {
   }
 }
 
+// The loader's lookup: the hint's entry when it holds the name, else a
+// binary search, which misses a name the table holds out of order; a name
+// of no function is not found.
+TEST(PeFile, FindsANameAsTheLoaderDoes) {
+  PeFile file;
+  for (const char* name : {"Alpha", "Delta", "Bravo", "Charlie", "Echo"}) {
+    file.exports.push_back({name, static_cast<std::uint32_t>(file.exports.size() + 1), ""});
+    file.exportNames.push_back({name, file.exports.size() - 1});
+  }
+  file.exportNames.push_back({"Foxtrot", fitcheck::PeExportName::NoExport});
+  struct Row {
+    const char* name;
+    long hint;
+    const char* found;  // null for none
+  };
+  for (const Row& row :
+       {Row{"Alpha", 0, "Alpha"}, Row{"Alpha", -1, "Alpha"}, Row{"Echo", -1, "Echo"},
+        // Out of order: found by its hint, missed by the search.
+        Row{"Delta", 1, "Delta"}, Row{"Delta", -1, nullptr}, Row{"Delta", 3, nullptr},
+        Row{"Bravo", 2, "Bravo"}, Row{"Bravo", 40000, nullptr}, Row{"Foxtrot", 5, nullptr},
+        Row{"Golf", 0, nullptr}}) {
+    const fitcheck::PeExport* exported = fitcheck::FindExportByName(file, row.name, row.hint);
+    EXPECT_EQ(exported == nullptr ? std::string("none") : exported->name,
+              row.found == nullptr ? "none" : row.found)
+        << row.name << " with the hint " << row.hint;
+  }
+  EXPECT_EQ(fitcheck::FindExportByOrdinal(file, 2)->name, "Delta");
+  EXPECT_EQ(fitcheck::FindExportByOrdinal(file, 9), nullptr);
+}
+
+// What the loader refuses though every table reads, each made by changing
+// the plug-in's headers: none as built.
+TEST(PeFile, SaysWhatTheLoaderRefuses) {
+  const std::vector<unsigned char> built = Bytes(QEL_FIT_PLUGIN);
+  const std::size_t coff = U32(built, 0x3C) + 4;
+  const std::size_t optional = coff + 20;
+  const std::size_t sections = optional + built[coff + 16] + std::size_t{built[coff + 17]} * 256;
+  struct Row {
+    const char* what;
+    void (*change)(std::vector<unsigned char>&, std::size_t coff, std::size_t optional,
+                   std::size_t sections);
+    const char* refusal;  // its start; empty for none
+  };
+  const Row rows[] = {
+      {"as built", [](std::vector<unsigned char>&, std::size_t, std::size_t, std::size_t) {}, ""},
+      {"an x86 machine field",
+       [](std::vector<unsigned char>& bytes, std::size_t at, std::size_t, std::size_t) {
+         bytes[at] = 0x4c;
+         bytes[at + 1] = 0x01;
+       },
+       "its machine field says x86 and its optional header is PE32+, which is for 64-bit "
+       "machines"},
+      {"a section over the one before it",
+       [](std::vector<unsigned char>& bytes, std::size_t, std::size_t, std::size_t table) {
+         // The second section's address for the third's.
+         for (std::size_t byte = 0; byte < 4; ++byte) {
+           bytes[table + 80 + 12 + byte] = bytes[table + 40 + 12 + byte];
+         }
+       },
+       "section 3 (.data) at 0x"},
+      {"an image too small for its sections",
+       [](std::vector<unsigned char>& bytes, std::size_t, std::size_t header, std::size_t) {
+         for (std::size_t byte = 0; byte < 4; ++byte) {
+           bytes[header + 56 + byte] = byte == 1 ? 0x10 : 0;
+         }
+       },
+       "section 1 (.text) ends at 0x"},
+  };
+  for (const Row& row : rows) {
+    std::vector<unsigned char> bytes = built;
+    row.change(bytes, coff, optional, sections);
+    PeFile file;
+    std::string error;
+    ASSERT_TRUE(ParsePeFile(bytes, file, error)) << row.what << ": " << error;
+    if (std::string(row.refusal).empty()) {
+      EXPECT_TRUE(file.loaderRefusals.empty()) << row.what << ": " << file.loaderRefusals[0];
+      continue;
+    }
+    ASSERT_FALSE(file.loaderRefusals.empty()) << row.what;
+    EXPECT_EQ(file.loaderRefusals[0].rfind(row.refusal, 0), 0U)
+        << row.what << ": " << file.loaderRefusals[0];
+  }
+}
+
 TEST(PeFile, NamesTheMachines) {
   EXPECT_EQ(fitcheck::MachineName(0x8664), "x86-64");
   EXPECT_EQ(fitcheck::MachineName(0x14c), "x86");
