@@ -19,7 +19,7 @@ EventInterpreter::EventInterpreter(EditorWorld& world, AssociationService& servi
                                    const PluginUnderTest& plugin, const Model& model)
     : world_(world), service_(service), plugin_(plugin) {
   for (const auto& [element, associates] : model.associates) {
-    service_.SetAssociates(world_.ElementObject(element), world_.Elements(associates));
+    service_.SetAssociates(world_, element, associates);
   }
   service_.FollowFaults(&faults_);
   standin::SetCurrentEditor(&world_.Editor());
@@ -271,12 +271,13 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
       standin::EventService::DeliverEachNotification(active ? 2 : 1);
       break;
     case FaultKind::Query:
+    case FaultKind::QueryWithSet:
     case FaultKind::NoSet:
     case FaultKind::NullEntry:
     case FaultKind::AllNull:
     case FaultKind::Doubled:
     case FaultKind::PositiveQuery:
-      service_.Reanswer(world_.ElementObject(fault.element), fault.element);
+      service_.Reanswer(world_, fault.element);
       break;
     case FaultKind::NoPath:
       if (standin::ModelElement* element = world_.Element(fault.element)) {

@@ -34,6 +34,7 @@ enum class FaultKind {
   Creation,          // component creation fails
   PositiveCreation,  // component creation succeeds with S_FALSE, a positive status
   Query,             // the query for an element fails
+  QueryWithSet,      // the query for an element fails and still writes a set it keeps
   NoSet,             // the query for an element succeeds without a set
   PositiveQuery,     // the query for an element succeeds with S_FALSE
   NullEntry,         // the answer for an element holds a null entry
