@@ -686,6 +686,31 @@ ParseResult ParseScenario(std::string_view text, const std::string& source,
   return result;
 }
 
+ParseResult ParseRunnableScenario(std::string_view text, const std::string& source,
+                                  const std::string& name) {
+  ParseResult result = ParseScenario(text, source, name);
+  if (result.error || !result.scenario.steps.empty()) {
+    return result;
+  }
+  // The end of the text: past its last line end, or after its last character.
+  const std::size_t lastLineStart =
+      text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1;
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  std::string_view last = text.substr(lastLineStart);
+  if (lastLineStart == 0 && last.substr(0, 3) == "\xEF\xBB\xBF") {
+    last.remove_prefix(3);
+  }
+  const int column = ColumnOf(last, last.size());
+  result.error = Diagnostic{
+      source,
+      {line, column},
+      result.scenario.model.elements.empty()
+          ? "the scenario is empty: it needs one step at least (qelhost --help lists them)"
+          : "the scenario has a model but no step: it needs one step at least (qelhost --help "
+            "lists them)"};
+  return result;
+}
+
 std::string QuotedIfNeeded(const std::string& name) {
   const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
     return IsBlank(c) || c == '"' || c == '\\' || c == '#';
