@@ -1,6 +1,8 @@
 #include "harness/EventInterpreter.h"
 
-#include <type_traits>
+#include <variant>
+
+#include "harness/Overloaded.h"
 
 #include "standin/Allocator.h"
 #include "standin/EventService.h"
@@ -55,43 +57,38 @@ StepRecord EventInterpreter::Apply(const HostEvent& event) {
   service_.StartStep();
   StepRecord record;
   standin::SelectionSet& selection = world_.Selection();
-  std::visit(
-      [&](const auto& step) {
-        using Step = std::decay_t<decltype(step)>;
-        if constexpr (std::is_same_v<Step, event::Activate>) {
-          world_.Selector().SetActivatedCommand(world_.Command(step.command));
-        } else if constexpr (std::is_same_v<Step, event::Deactivate>) {
-          world_.Selector().SetActivatedCommand(nullptr);
-        } else if constexpr (std::is_same_v<Step, event::Select>) {
-          std::vector<standin::HostObject*> entries = world_.Elements(step.entries);
-          HostFacing(record, [&] { selection.Replace(std::move(entries)); });
-        } else if constexpr (std::is_same_v<Step, event::Add>) {
-          HostFacing(record, [&] { selection.Add(world_.ElementObject(step.entry)); });
-        } else if constexpr (std::is_same_v<Step, event::Remove>) {
-          HostFacing(record, [&] { selection.Remove(world_.ElementObject(step.entry)); });
-        } else if constexpr (std::is_same_v<Step, event::Clear>) {
-          HostFacing(record, [&] { selection.Clear(); });
-        } else if constexpr (std::is_same_v<Step, event::Notify>) {
-          Notify(step.kind, record);
-        } else if constexpr (std::is_same_v<Step, event::Create>) {
-          Create(step, record);
-        } else if constexpr (std::is_same_v<Step, event::End>) {
-          End(step, record);
-        } else if constexpr (std::is_same_v<Step, event::Identity>) {
-          Identity(step, record);
-        } else if constexpr (std::is_same_v<Step, event::InjectFault>) {
-          SetFault(step.fault, true);
-        } else if constexpr (std::is_same_v<Step, event::Heal>) {
-          if (step.fault) {
-            SetFault(*step.fault, false);
-          } else {
-            for (const Fault& fault : faults_.HealAll()) {
-              SetFault(fault, false);
-            }
-          }
-        }
-      },
-      event);
+  std::visit(Overloaded{
+                 [&](const event::Activate& step) {
+                   world_.Selector().SetActivatedCommand(world_.Command(step.command));
+                 },
+                 [&](const event::Deactivate&) { world_.Selector().SetActivatedCommand(nullptr); },
+                 [&](const event::Select& step) {
+                   std::vector<standin::HostObject*> entries = world_.Elements(step.entries);
+                   HostFacing(record, [&] { selection.Replace(std::move(entries)); });
+                 },
+                 [&](const event::Add& step) {
+                   HostFacing(record, [&] { selection.Add(world_.ElementObject(step.entry)); });
+                 },
+                 [&](const event::Remove& step) {
+                   HostFacing(record, [&] { selection.Remove(world_.ElementObject(step.entry)); });
+                 },
+                 [&](const event::Clear&) { HostFacing(record, [&] { selection.Clear(); }); },
+                 [&](const event::Notify& step) { Notify(step.kind, record); },
+                 [&](const event::Create& step) { Create(step, record); },
+                 [&](const event::End& step) { End(step, record); },
+                 [&](const event::Identity& step) { Identity(step, record); },
+                 [&](const event::InjectFault& step) { SetFault(step.fault, true); },
+                 [&](const event::Heal& step) {
+                   if (step.fault) {
+                     SetFault(*step.fault, false);
+                   } else {
+                     for (const Fault& fault : faults_.HealAll()) {
+                       SetFault(fault, false);
+                     }
+                   }
+                 },
+             },
+             event);
   return record;
 }
 
