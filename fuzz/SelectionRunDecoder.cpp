@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "harness/EventCheck.h"
+#include "harness/StepTable.h"
 #include "validator/StepGenerator.h"
 
 namespace fuzz {
@@ -99,62 +102,117 @@ event::End DecodeEnd(Bytes& bytes, event::Ending how) {
   return end;
 }
 
-// None when the input names no event there.
-std::optional<harness::HostEvent> DecodeEvent(Bytes& bytes, const harness::Model& model) {
-  switch (bytes.Next(14)) {
-    case 0:
-      return event::Create{bytes.Next(4) == 0};
-    case 1:
-      return DecodeEnd(bytes, event::Ending::Full);
-    case 2:
-      return DecodeEnd(bytes, event::Ending::RequestOnly);
-    case 3:
-      return DecodeEnd(bytes, event::Ending::DeleteOnly);
-    case 4: {
-      std::vector<std::string> entries = Entries(bytes);
-      if (entries.empty()) {
-        return event::Clear{};
-      }
-      return event::Select{std::move(entries)};
-    }
-    case 5:
-      return event::Add{Entry(bytes)};
-    case 6:
-      return event::Remove{Entry(bytes)};
-    case 7:
-      return event::Clear{};
-    case 8:
-      return event::Notify{static_cast<event::Notification>(bytes.Next(5))};
-    case 9: {
-      const int choice = bytes.Next(3);
-      if (choice == 2) {
-        return event::Deactivate{};
-      }
-      return event::Activate{choice == 0 ? "Select" : "Measure"};
-    }
-    case 10:
-      if (const std::optional<harness::Fault> fault = DecodeFault(bytes, model)) {
-        return event::InjectFault{*fault};
-      }
-      return std::nullopt;
-    case 11:
-      if (bytes.Next(8) == 0) {
-        return event::Heal{};
-      }
-      if (const std::optional<harness::Fault> fault = DecodeFault(bytes, model)) {
-        return event::Heal{fault};
-      }
-      return std::nullopt;
-    default: {
-      event::Identity identity;
-      identity.call = static_cast<event::IdentityCall>(bytes.Next(3));
-      if (identity.call == event::IdentityCall::KindOf) {
-        identity.className = validator::KindNames()[static_cast<std::size_t>(
-            bytes.Next(static_cast<int>(validator::KindNames().size())))];
-      }
-      return identity;
-    }
+using Decode = std::optional<harness::HostEvent> (*)(Bytes& bytes, const harness::Model& model);
+
+std::optional<harness::HostEvent> DecodeCreate(Bytes& bytes, const harness::Model&) {
+  return event::Create{bytes.Next(4) == 0};
+}
+
+template <event::Ending How>
+std::optional<harness::HostEvent> DecodeEnding(Bytes& bytes, const harness::Model&) {
+  return DecodeEnd(bytes, How);
+}
+
+std::optional<harness::HostEvent> DecodeSelect(Bytes& bytes, const harness::Model&) {
+  std::vector<std::string> entries = Entries(bytes);
+  if (entries.empty()) {
+    return event::Clear{};
   }
+  return event::Select{std::move(entries)};
+}
+
+std::optional<harness::HostEvent> DecodeAdd(Bytes& bytes, const harness::Model&) {
+  return event::Add{Entry(bytes)};
+}
+
+std::optional<harness::HostEvent> DecodeRemove(Bytes& bytes, const harness::Model&) {
+  return event::Remove{Entry(bytes)};
+}
+
+std::optional<harness::HostEvent> DecodeClear(Bytes&, const harness::Model&) {
+  return event::Clear{};
+}
+
+std::optional<harness::HostEvent> DecodeNotify(Bytes& bytes, const harness::Model&) {
+  return event::Notify{static_cast<event::Notification>(bytes.Next(5))};
+}
+
+std::optional<harness::HostEvent> DecodeActivate(Bytes& bytes, const harness::Model&) {
+  const int choice = bytes.Next(3);
+  if (choice == 2) {
+    return event::Deactivate{};
+  }
+  return event::Activate{choice == 0 ? "Select" : "Measure"};
+}
+
+std::optional<harness::HostEvent> DecodeInjection(Bytes& bytes, const harness::Model& model) {
+  if (const std::optional<harness::Fault> fault = DecodeFault(bytes, model)) {
+    return event::InjectFault{*fault};
+  }
+  return std::nullopt;
+}
+
+std::optional<harness::HostEvent> DecodeHeal(Bytes& bytes, const harness::Model& model) {
+  if (bytes.Next(8) == 0) {
+    return event::Heal{};
+  }
+  if (const std::optional<harness::Fault> fault = DecodeFault(bytes, model)) {
+    return event::Heal{fault};
+  }
+  return std::nullopt;
+}
+
+std::optional<harness::HostEvent> DecodeIdentity(Bytes& bytes, const harness::Model&) {
+  event::Identity identity;
+  identity.call = static_cast<event::IdentityCall>(bytes.Next(3));
+  if (identity.call == event::IdentityCall::KindOf) {
+    identity.className = validator::KindNames()[static_cast<std::size_t>(
+        bytes.Next(static_cast<int>(validator::KindNames().size())))];
+  }
+  return identity;
+}
+
+// The codes of the step table's first rows, as the stored inputs were made:
+// an event's first byte, modulo their count, is its code. The table is
+// frozen: a row added to the step table since is named by its keyword.
+const Decode FirstCodes[] = {
+    DecodeCreate,
+    DecodeEnding<event::Ending::Full>,
+    DecodeEnding<event::Ending::RequestOnly>,
+    DecodeEnding<event::Ending::DeleteOnly>,
+    DecodeSelect,
+    DecodeAdd,
+    DecodeRemove,
+    DecodeClear,
+    DecodeNotify,
+    DecodeActivate,
+    DecodeInjection,
+    DecodeHeal,
+    DecodeIdentity,
+    DecodeIdentity,
+};
+constexpr int FirstCodeCount = 14;
+static_assert(sizeof FirstCodes / sizeof FirstCodes[0] == FirstCodeCount,
+              "the first codes are frozen: a new step is named by its keyword");
+
+// An event's first byte that names its step by the keyword written after it,
+// then reads the row's own draw from the bytes. No stored input holds this
+// byte where an event starts (SelectionRunDecoderTest holds them to it).
+constexpr std::uint8_t ByKeyword = 251;
+
+// None when the input names no event there.
+std::optional<harness::HostEvent> DecodeEvent(Bytes& bytes, const harness::Model& model,
+                                              const harness::EventCheck& check) {
+  const int first = bytes.Next(256);
+  if (first != ByKeyword) {
+    return FirstCodes[first % FirstCodeCount](bytes, model);
+  }
+  const scenario::StepRow* row = scenario::StepRowOf(bytes.Word());
+  if (row == nullptr || row->draw.make == nullptr) {
+    return std::nullopt;
+  }
+  const std::function<int(int)> below = [&bytes](int bound) { return bytes.Next(bound); };
+  return row->draw.make({model, check, below});
 }
 
 }  // namespace
@@ -163,8 +221,14 @@ DecodedRun DecodeSelectionRun(const std::uint8_t* data, std::size_t size) {
   Bytes bytes(data, size);
   DecodedRun run;
   run.model = DecodeModel(bytes, run.events);
+  // Where the run stands, for the draws of the rows named by keyword.
+  harness::EventCheck check;
+  for (const harness::HostEvent& event : run.events) {
+    check.Apply(event);
+  }
   while (!bytes.Empty()) {
-    if (std::optional<harness::HostEvent> decoded = DecodeEvent(bytes, run.model)) {
+    if (std::optional<harness::HostEvent> decoded = DecodeEvent(bytes, run.model, check)) {
+      check.Apply(*decoded);
       run.events.push_back(std::move(*decoded));
     }
   }
