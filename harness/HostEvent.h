@@ -4,7 +4,9 @@
 // editor world and the reference model predicts what each must do. A new
 // fault is one FaultKind and one row of the fault table (HostEvent.cpp);
 // what it makes of the service's answer is ServiceAnswer.cpp's, any other
-// effect a case in the interpreter and one in the model (README's routine).
+// effect a case in the interpreter and one in the model. A new step is one
+// event type below and one row of the step table (StepTable.cpp), and a case
+// in each visitor that names every event type (README's routines).
 #pragma once
 
 #include <functional>
