@@ -17,7 +17,7 @@
 namespace scenario {
 namespace {
 
-// Thrown inside the parser only, and turned into the one diagnostic.
+// Thrown by the parser and the step table's readers, and turned into the one diagnostic.
 using Failure = LineFailure;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -207,7 +207,7 @@ class Parser {
       }
       return;
     }
-    const StepRow* row = keyword.quoted ? nullptr : StepRowOf(word);
+    const StepRow* row = StepRowOf(word);
     if (row == nullptr) {
       throw Failure{keyword.column,
                     "unknown step " + Quoted(word) + " (qelhost --help lists them)"};
