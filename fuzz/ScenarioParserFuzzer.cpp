@@ -24,7 +24,7 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const scenario::ParseResult result = scenario::ParseScenario(text, "input", "input");
+  const scenario::ParseResult result = scenario::ParseRunnableScenario(text, "input", "input");
   if (result.error) {
     const scenario::Diagnostic& error = *result.error;
     long lines = 1;

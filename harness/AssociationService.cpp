@@ -40,21 +40,21 @@ AssociationService::AssociationService() : table_(std::make_shared<standin::Asso
 
 AssociationService::~AssociationService() { standin::ComponentRegistry::Unregister(ComponentName); }
 
-void AssociationService::SetAssociates(const standin::HostObject* element,
-                                       std::vector<standin::HostObject*> associates) {
-  table_->associates[element] = associates;
+void AssociationService::SetAssociates(const EditorWorld& world, const std::string& element,
+                                       std::vector<std::string> associates) {
+  table_->associates[world.ElementObject(element)] = world.Elements(associates);
   associates_[element] = std::move(associates);
 }
 
-void AssociationService::Reanswer(const standin::HostObject* element, const std::string& name) {
+void AssociationService::Reanswer(const EditorWorld& world, const std::string& element) {
   const ActiveFaults& faults = faults_ == nullptr ? NoFaults() : *faults_;
-  std::vector<standin::HostObject*>& associates = associates_[element];
-  table_->associates[element] =
-      AnswerEntries<standin::HostObject*>(faults, name, associates, nullptr);
-  const QueryOutcome outcome = QueryOutcomeOf(faults, name);
-  Keep(table_->failingQueries, element, outcome == QueryOutcome::Fails);
-  Keep(table_->queriesWithoutSet, element, outcome == QueryOutcome::NoSet);
-  Keep(table_->positiveQueries, element, outcome == QueryOutcome::SetPositive);
+  const standin::HostObject* object = world.ElementObject(element);
+  table_->associates[object] = world.Elements(AnswerOf(faults, element, associates_[element]));
+  const QueryOutcome outcome = QueryOutcomeOf(faults, element);
+  Keep(table_->failingQueries, object, outcome == QueryOutcome::Fails);
+  Keep(table_->failingQueriesWithSet, object, outcome == QueryOutcome::FailsWithSet);
+  Keep(table_->queriesWithoutSet, object, outcome == QueryOutcome::NoSet);
+  Keep(table_->positiveQueries, object, outcome == QueryOutcome::SetPositive);
 }
 
 }  // namespace harness

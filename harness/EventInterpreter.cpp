@@ -1,6 +1,8 @@
 #include "harness/EventInterpreter.h"
 
-#include <type_traits>
+#include <variant>
+
+#include "harness/Overloaded.h"
 
 #include "standin/Allocator.h"
 #include "standin/EventService.h"
@@ -19,7 +21,7 @@ EventInterpreter::EventInterpreter(EditorWorld& world, AssociationService& servi
                                    const PluginUnderTest& plugin, const Model& model)
     : world_(world), service_(service), plugin_(plugin) {
   for (const auto& [element, associates] : model.associates) {
-    service_.SetAssociates(world_.ElementObject(element), world_.Elements(associates));
+    service_.SetAssociates(world_, element, associates);
   }
   service_.FollowFaults(&faults_);
   standin::SetCurrentEditor(&world_.Editor());
@@ -55,43 +57,38 @@ StepRecord EventInterpreter::Apply(const HostEvent& event) {
   service_.StartStep();
   StepRecord record;
   standin::SelectionSet& selection = world_.Selection();
-  std::visit(
-      [&](const auto& step) {
-        using Step = std::decay_t<decltype(step)>;
-        if constexpr (std::is_same_v<Step, event::Activate>) {
-          world_.Selector().SetActivatedCommand(world_.Command(step.command));
-        } else if constexpr (std::is_same_v<Step, event::Deactivate>) {
-          world_.Selector().SetActivatedCommand(nullptr);
-        } else if constexpr (std::is_same_v<Step, event::Select>) {
-          std::vector<standin::HostObject*> entries = world_.Elements(step.entries);
-          HostFacing(record, [&] { selection.Replace(std::move(entries)); });
-        } else if constexpr (std::is_same_v<Step, event::Add>) {
-          HostFacing(record, [&] { selection.Add(world_.ElementObject(step.entry)); });
-        } else if constexpr (std::is_same_v<Step, event::Remove>) {
-          HostFacing(record, [&] { selection.Remove(world_.ElementObject(step.entry)); });
-        } else if constexpr (std::is_same_v<Step, event::Clear>) {
-          HostFacing(record, [&] { selection.Clear(); });
-        } else if constexpr (std::is_same_v<Step, event::Notify>) {
-          Notify(step.kind, record);
-        } else if constexpr (std::is_same_v<Step, event::Create>) {
-          Create(step, record);
-        } else if constexpr (std::is_same_v<Step, event::End>) {
-          End(step, record);
-        } else if constexpr (std::is_same_v<Step, event::Identity>) {
-          Identity(step, record);
-        } else if constexpr (std::is_same_v<Step, event::InjectFault>) {
-          SetFault(step.fault, true);
-        } else if constexpr (std::is_same_v<Step, event::Heal>) {
-          if (step.fault) {
-            SetFault(*step.fault, false);
-          } else {
-            for (const Fault& fault : faults_.HealAll()) {
-              SetFault(fault, false);
-            }
-          }
-        }
-      },
-      event);
+  std::visit(Overloaded{
+                 [&](const event::Activate& step) {
+                   world_.Selector().SetActivatedCommand(world_.Command(step.command));
+                 },
+                 [&](const event::Deactivate&) { world_.Selector().SetActivatedCommand(nullptr); },
+                 [&](const event::Select& step) {
+                   std::vector<standin::HostObject*> entries = world_.Elements(step.entries);
+                   HostFacing(record, [&] { selection.Replace(std::move(entries)); });
+                 },
+                 [&](const event::Add& step) {
+                   HostFacing(record, [&] { selection.Add(world_.ElementObject(step.entry)); });
+                 },
+                 [&](const event::Remove& step) {
+                   HostFacing(record, [&] { selection.Remove(world_.ElementObject(step.entry)); });
+                 },
+                 [&](const event::Clear&) { HostFacing(record, [&] { selection.Clear(); }); },
+                 [&](const event::Notify& step) { Notify(step.kind, record); },
+                 [&](const event::Create& step) { Create(step, record); },
+                 [&](const event::End& step) { End(step, record); },
+                 [&](const event::Identity& step) { Identity(step, record); },
+                 [&](const event::InjectFault& step) { SetFault(step.fault, true); },
+                 [&](const event::Heal& step) {
+                   if (step.fault) {
+                     SetFault(*step.fault, false);
+                   } else {
+                     for (const Fault& fault : faults_.HealAll()) {
+                       SetFault(fault, false);
+                     }
+                   }
+                 },
+             },
+             event);
   return record;
 }
 
@@ -271,12 +268,13 @@ void EventInterpreter::SetFault(const Fault& fault, bool active) {
       standin::EventService::DeliverEachNotification(active ? 2 : 1);
       break;
     case FaultKind::Query:
+    case FaultKind::QueryWithSet:
     case FaultKind::NoSet:
     case FaultKind::NullEntry:
     case FaultKind::AllNull:
     case FaultKind::Doubled:
     case FaultKind::PositiveQuery:
-      service_.Reanswer(world_.ElementObject(fault.element), fault.element);
+      service_.Reanswer(world_, fault.element);
       break;
     case FaultKind::NoPath:
       if (standin::ModelElement* element = world_.Element(fault.element)) {

@@ -4,7 +4,9 @@
 // editor world and the reference model predicts what each must do. A new
 // fault is one FaultKind and one row of the fault table (HostEvent.cpp);
 // what it makes of the service's answer is ServiceAnswer.cpp's, any other
-// effect a case in the interpreter and one in the model (README's routine).
+// effect a case in the interpreter and one in the model. A new step is one
+// event type below and one row of the step table (StepTable.cpp), and a case
+// in each visitor that names every event type (README's routines).
 #pragma once
 
 #include <functional>
@@ -34,6 +36,7 @@ enum class FaultKind {
   Creation,          // component creation fails
   PositiveCreation,  // component creation succeeds with S_FALSE, a positive status
   Query,             // the query for an element fails
+  QueryWithSet,      // the query for an element fails and still writes a set it keeps
   NoSet,             // the query for an element succeeds without a set
   PositiveQuery,     // the query for an element succeeds with S_FALSE
   NullEntry,         // the answer for an element holds a null entry

@@ -1,11 +1,14 @@
-#include <type_traits>
+#include <string>
+#include <variant>
 
+#include "harness/Overloaded.h"
 #include "harness/ScenarioParser.h"
+#include "harness/StepTable.h"
 
 namespace scenario {
 namespace {
 
-const char* const StepsHelp =
+const char* const ModelHelp =
     R"(A scenario file holds one item a line; '#' starts a comment, and a comment at
 the end of a step shows in the transcript. The model comes first:
   element NAME...                declare elements; a name is letters, digits
@@ -15,33 +18,6 @@ the end of a step shows in the transcript. The model comes first:
                                  element without such a line has no associates
 Then the steps, run in order; each selection change notifies every command
 still live:
-  activate NAME        make the command NAME active: "Select" or another; a
-                       name with blanks or quotes goes in quotes: "Select "
-  deactivate           leave no command active
-  select ENTRY...      replace the selection; an ENTRY is an element or null
-  add ENTRY            add an entry to the selection
-  remove ENTRY         take every occurrence of an entry out of the selection
-  clear                empty the selection
-  notify [KIND]        tell of a selection change without making one; or a
-                       null notification (null), one of another class whose
-                       kind test says it is a change (forged) or is not
-                       (foreign), or a change notification from no publisher
-                       (unpublished)
-  create [no-editor]   create a cross-highlight command through its factory
-                       entry, optionally while there is no current editor;
-                       the commands made are numbered from 1
-  end [N]              end command N, by default the latest still live, as
-                       the host does; those still live after the last step
-                       are ended then
-  request-destruction [N]
-                       only request the delayed destruction of command N: it
-                       stays live until it is ended or deleted
-  delete [N]           only delete command N
-  identity CALL        a class-identity call on the latest command still
-                       live: meta-object, meta-name or kind-of CLASS
-  fault FAULT          inject FAULT from the next step on, until healed
-  heal [FAULT]         end FAULT, or every fault
-The faults:
 )";
 
 const std::size_t HelpColumn = 23;
@@ -54,20 +30,34 @@ std::string Names(const std::vector<std::string>& names) {
   return text;
 }
 
+// "  usage   help", the help's further lines under its first; a usage too
+// long for its column stands on a line of its own.
+std::string HelpLines(const char* usage, const char* help) {
+  std::string line = std::string("  ") + usage;
+  if (line.size() < HelpColumn) {
+    line += std::string(HelpColumn - line.size(), ' ');
+  } else {
+    line += "\n" + std::string(HelpColumn, ' ');
+  }
+  for (const char* letter = help; *letter != '\0'; ++letter) {
+    line += *letter;
+    if (*letter == '\n') {
+      line += std::string(HelpColumn, ' ');
+    }
+  }
+  return line + "\n";
+}
+
 }  // namespace
 
 std::string FormatHelp() {
-  std::string help = StepsHelp;
+  std::string help = ModelHelp;
+  for (const StepRow& step : StepTable()) {
+    help += HelpLines(step.usage, step.help);
+  }
+  help += "The faults:\n";
   for (const harness::FaultSyntax& fault : harness::FaultTable()) {
-    std::string line = std::string("  ") + fault.usage;
-    line += std::string(line.size() < HelpColumn - 1 ? HelpColumn - line.size() : 1, ' ');
-    for (const char* letter = fault.help; *letter != '\0'; ++letter) {
-      line += *letter;
-      if (*letter == '\n') {
-        line += std::string(HelpColumn, ' ');
-      }
-    }
-    help += line + "\n";
+    help += HelpLines(fault.usage, fault.help);
   }
   return help;
 }
@@ -75,46 +65,44 @@ std::string FormatHelp() {
 std::string StepText(const harness::HostEvent& event) {
   namespace event_ = harness::event;
   return std::visit(
-      [](const auto& step) -> std::string {
-        using Kind = std::decay_t<decltype(step)>;
-        if constexpr (std::is_same_v<Kind, event_::Activate>) {
-          return "activate " + QuotedIfNeeded(step.command);
-        } else if constexpr (std::is_same_v<Kind, event_::Deactivate>) {
-          return "deactivate";
-        } else if constexpr (std::is_same_v<Kind, event_::Select>) {
-          return "select" + Names(step.entries);
-        } else if constexpr (std::is_same_v<Kind, event_::Add>) {
-          return "add " + step.entry;
-        } else if constexpr (std::is_same_v<Kind, event_::Remove>) {
-          return "remove " + step.entry;
-        } else if constexpr (std::is_same_v<Kind, event_::Clear>) {
-          return "clear";
-        } else if constexpr (std::is_same_v<Kind, event_::Notify>) {
-          const char* const kinds[] = {"notify", "notify null", "notify forged", "notify foreign",
-                                       "notify unpublished"};
-          return kinds[static_cast<int>(step.kind)];
-        } else if constexpr (std::is_same_v<Kind, event_::Create>) {
-          return step.withoutEditor ? "create no-editor" : "create";
-        } else if constexpr (std::is_same_v<Kind, event_::End>) {
-          const char* const keywords[] = {"end", "request-destruction", "delete"};
-          std::string text = keywords[static_cast<int>(step.how)];
-          return step.command ? text + " " + std::to_string(*step.command) : text;
-        } else if constexpr (std::is_same_v<Kind, event_::Identity>) {
-          const char* const calls[] = {"identity meta-object", "identity meta-name",
-                                       "identity kind-of "};
-          std::string text = calls[static_cast<int>(step.call)];
-          return step.call == event_::IdentityCall::KindOf ? text + QuotedIfNeeded(step.className)
-                                                           : text;
-        } else if constexpr (std::is_same_v<Kind, event_::InjectFault>) {
-          std::string text = "fault " + harness::FaultName(step.fault);
-          // Creation's 0, every creation, is written as no number.
-          const bool numbered =
-              harness::SyntaxOf(step.fault.kind).number != harness::FaultNumber::None &&
-              step.fault.number != 0;
-          return numbered ? text + " " + std::to_string(step.fault.number) : text;
-        } else {
-          return step.fault ? "heal " + harness::FaultName(*step.fault) : std::string("heal");
-        }
+      harness::Overloaded{
+          [](const event_::Activate& step) { return "activate " + QuotedIfNeeded(step.command); },
+          [](const event_::Deactivate&) { return std::string("deactivate"); },
+          [](const event_::Select& step) { return "select" + Names(step.entries); },
+          [](const event_::Add& step) { return "add " + step.entry; },
+          [](const event_::Remove& step) { return "remove " + step.entry; },
+          [](const event_::Clear&) { return std::string("clear"); },
+          [](const event_::Notify& step) {
+            const char* const kinds[] = {"notify", "notify null", "notify forged", "notify foreign",
+                                         "notify unpublished"};
+            return std::string(kinds[static_cast<int>(step.kind)]);
+          },
+          [](const event_::Create& step) {
+            return std::string(step.withoutEditor ? "create no-editor" : "create");
+          },
+          [](const event_::End& step) {
+            const char* const keywords[] = {"end", "request-destruction", "delete"};
+            std::string text = keywords[static_cast<int>(step.how)];
+            return step.command ? text + " " + std::to_string(*step.command) : text;
+          },
+          [](const event_::Identity& step) {
+            const char* const calls[] = {"identity meta-object", "identity meta-name",
+                                         "identity kind-of "};
+            std::string text = calls[static_cast<int>(step.call)];
+            return step.call == event_::IdentityCall::KindOf ? text + QuotedIfNeeded(step.className)
+                                                             : text;
+          },
+          [](const event_::InjectFault& step) {
+            std::string text = "fault " + harness::FaultName(step.fault);
+            // Creation's 0, every creation, is written as no number.
+            const bool numbered =
+                harness::SyntaxOf(step.fault.kind).number != harness::FaultNumber::None &&
+                step.fault.number != 0;
+            return numbered ? text + " " + std::to_string(step.fault.number) : text;
+          },
+          [](const event_::Heal& step) {
+            return step.fault ? "heal " + harness::FaultName(*step.fault) : std::string("heal");
+          },
       },
       event);
 }

@@ -11,24 +11,14 @@
 #include "harness/EventCheck.h"
 #include "harness/Labels.h"
 #include "harness/ScenarioLimits.h"
+#include "harness/StepTable.h"
 #include "harness/TextEscape.h"
 
 namespace scenario {
 namespace {
 
-struct Token {
-  std::string text;
-  int column;
-  bool quoted;
-};
-
-// Thrown inside the parser only, and turned into the one diagnostic.
-struct Failure {
-  int column;
-  std::string message;
-};
-
-std::string Quoted(const std::string& text) { return "\"" + text::EscapedForMessage(text) + "\""; }
+// Thrown by the parser and the step table's readers, and turned into the one diagnostic.
+using Failure = LineFailure;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -163,50 +153,6 @@ namespace event = harness::event;
 
 const char* const ModelKeywords[] = {"element", "associates"};
 
-enum class StepKind {
-  Activate,
-  Deactivate,
-  Select,
-  Add,
-  Remove,
-  Clear,
-  Notify,
-  Create,
-  End,
-  RequestDestruction,
-  Delete,
-  Identity,
-  Fault,
-  Heal,
-};
-
-struct StepSyntax {
-  const char* keyword;
-  StepKind kind;
-};
-
-const StepSyntax StepSyntaxes[] = {
-    {"activate", StepKind::Activate}, {"deactivate", StepKind::Deactivate},
-    {"select", StepKind::Select},     {"add", StepKind::Add},
-    {"remove", StepKind::Remove},     {"clear", StepKind::Clear},
-    {"notify", StepKind::Notify},     {"create", StepKind::Create},
-    {"end", StepKind::End},           {"request-destruction", StepKind::RequestDestruction},
-    {"delete", StepKind::Delete},     {"identity", StepKind::Identity},
-    {"fault", StepKind::Fault},       {"heal", StepKind::Heal},
-};
-
-struct NotificationSyntax {
-  const char* keyword;
-  event::Notification kind;
-};
-
-const NotificationSyntax Notifications[] = {
-    {"null", event::Notification::Null},
-    {"forged", event::Notification::Forged},
-    {"foreign", event::Notification::Foreign},
-    {"unpublished", event::Notification::Unpublished},
-};
-
 std::string JoinNumbers(const std::vector<int>& numbers) {
   std::string joined;
   for (std::size_t index = 0; index < numbers.size(); ++index) {
@@ -261,13 +207,8 @@ class Parser {
       }
       return;
     }
-    const StepSyntax* syntax = nullptr;
-    for (const StepSyntax& candidate : StepSyntaxes) {
-      if (word == candidate.keyword) {
-        syntax = &candidate;
-      }
-    }
-    if (syntax == nullptr) {
+    const StepRow* row = StepRowOf(word);
+    if (row == nullptr) {
       throw Failure{keyword.column,
                     "unknown step " + Quoted(word) + " (qelhost --help lists them)"};
     }
@@ -276,7 +217,8 @@ class Parser {
     }
     Step step;
     step.where = {line, keyword.column};
-    step.event = Event(syntax->kind, keyword, arguments);
+    StepReader reader(*this, keyword, arguments);
+    step.event = row->read(reader);
     Check(step.event, keyword, arguments);
     step.text = Text(tokens);
     step.comment = comment;
@@ -284,59 +226,27 @@ class Parser {
   }
 
  private:
-  HostEvent Event(StepKind kind, const Token& keyword, Arguments arguments) {
-    switch (kind) {
-      case StepKind::Activate:
-        return Activate(keyword, arguments);
-      case StepKind::Deactivate:
-        NoArguments(keyword, arguments);
-        return event::Deactivate{};
-      case StepKind::Clear:
-        NoArguments(keyword, arguments);
-        return event::Clear{};
-      case StepKind::Notify:
-        return Notify(arguments);
-      case StepKind::Select: {
-        if (arguments.empty()) {
-          throw Failure{endColumn_,
-                        "\"select\" takes one element or more; \"clear\" empties the selection"};
-        }
-        event::Select select;
-        select.entries.reserve(arguments.size());
-        for (const Token& argument : arguments) {
-          select.entries.push_back(Selectable(argument));
-        }
-        return select;
-      }
-      case StepKind::Add:
-        OneArgument(keyword, arguments, "one element");
-        return event::Add{Selectable(arguments.front())};
-      case StepKind::Remove:
-        OneArgument(keyword, arguments, "one element");
-        return event::Remove{Selectable(arguments.front())};
-      case StepKind::Create:
-        return Create(arguments);
-      case StepKind::End:
-        return End(keyword, arguments, event::Ending::Full);
-      case StepKind::RequestDestruction:
-        return End(keyword, arguments, event::Ending::RequestOnly);
-      case StepKind::Delete:
-        return End(keyword, arguments, event::Ending::DeleteOnly);
-      case StepKind::Identity:
-        return Identity(arguments);
-      case StepKind::Fault:
-        if (arguments.empty()) {
-          throw Failure{endColumn_, "\"fault\" takes a fault (qelhost --help lists them)"};
-        }
-        return event::InjectFault{NamedFault(arguments, "fault", true)};
-      case StepKind::Heal:
-        if (arguments.empty()) {
-          return event::Heal{};
-        }
-        return event::Heal{NamedFault(arguments, "heal", false)};
+  // The line as the step table's reader sees it.
+  class StepReader final : public StepLine {
+   public:
+    StepReader(Parser& parser, const Token& keyword, Arguments arguments)
+        : StepLine(keyword, arguments.begin(), arguments.size(), parser.endColumn_),
+          parser_(parser),
+          arguments_(arguments) {}
+    std::string Selectable(const Token& name) const override { return parser_.Selectable(name); }
+    harness::Fault NamedFault(const char* step, bool withNumber) const override {
+      return parser_.NamedFault(arguments_, step, withNumber);
     }
-    return event::Clear{};
-  }
+    void CommandNamed(const std::string& name) override {
+      if (parser_.commandNamesSeen_.insert(name).second) {
+        parser_.scenario_.commandNames.push_back(name);
+      }
+    }
+
+   private:
+    Parser& parser_;
+    Arguments arguments_;
+  };
 
   // Whether the step can happen where it stands: the whole scenario is
   // checked before anything runs.
@@ -449,122 +359,6 @@ class Parser {
     return !name.quoted && name.text == NullName ? name.text : Declared(name);
   }
 
-  void NoArguments(const Token& keyword, Arguments arguments) const {
-    if (!arguments.empty()) {
-      throw Failure{arguments.front().column, Quoted(keyword.text) + " takes no arguments"};
-    }
-  }
-
-  void OneArgument(const Token& keyword, Arguments arguments, const char* what) const {
-    if (arguments.size() != 1) {
-      throw Failure{arguments.empty() ? endColumn_ : arguments[1].column,
-                    Quoted(keyword.text) + " takes " + what};
-    }
-  }
-
-  HostEvent Activate(const Token& keyword, Arguments arguments) {
-    OneArgument(keyword, arguments, "one command name");
-    const std::string& name = arguments.front().text;
-    if (commandNamesSeen_.insert(name).second) {
-      scenario_.commandNames.push_back(name);
-    }
-    return event::Activate{name};
-  }
-
-  static HostEvent Notify(Arguments arguments) {
-    if (arguments.empty()) {
-      return event::Notify{};
-    }
-    const Token& kind = arguments.front();
-    for (const NotificationSyntax& syntax : Notifications) {
-      if (!kind.quoted && kind.text == syntax.keyword) {
-        if (arguments.size() > 1) {
-          throw Failure{arguments[1].column,
-                        "nothing may follow \"notify " + std::string(syntax.keyword) + "\""};
-        }
-        return event::Notify{syntax.kind};
-      }
-    }
-    throw Failure{
-        kind.column,
-        "only \"null\", \"forged\", \"foreign\" or \"unpublished\" may follow \"notify\""};
-  }
-
-  static HostEvent Create(Arguments arguments) {
-    event::Create create;
-    if (!arguments.empty()) {
-      if (arguments.front().quoted || arguments.front().text != "no-editor") {
-        throw Failure{arguments.front().column, "only \"no-editor\" may follow \"create\""};
-      }
-      if (arguments.size() > 1) {
-        throw Failure{arguments[1].column, "nothing may follow \"create no-editor\""};
-      }
-      create.withoutEditor = true;
-    }
-    return create;
-  }
-
-  static HostEvent End(const Token& keyword, Arguments arguments, event::Ending how) {
-    if (arguments.size() > 1) {
-      throw Failure{arguments[1].column,
-                    Quoted(keyword.text) + " takes at most one command number"};
-    }
-    event::End end;
-    end.how = how;
-    if (!arguments.empty()) {
-      end.command = Number(arguments.front(), "command number");
-    }
-    return end;
-  }
-
-  HostEvent Identity(Arguments arguments) const {
-    const char* const expected =
-        "\"identity\" takes \"meta-object\", \"meta-name\" or \"kind-of\" and a class name";
-    if (arguments.empty()) {
-      throw Failure{endColumn_, expected};
-    }
-    const Token& call = arguments.front();
-    event::Identity identity;
-    std::size_t most = 1;
-    if (!call.quoted && call.text == "meta-object") {
-      identity.call = event::IdentityCall::MetaObject;
-    } else if (!call.quoted && call.text == "meta-name") {
-      identity.call = event::IdentityCall::MetaName;
-    } else if (!call.quoted && call.text == "kind-of") {
-      identity.call = event::IdentityCall::KindOf;
-      if (arguments.size() < 2) {
-        throw Failure{endColumn_, "\"identity kind-of\" takes the class name to ask about"};
-      }
-      identity.className = arguments[1].text;
-      most = 2;
-    } else {
-      throw Failure{call.column, expected};
-    }
-    if (arguments.size() > most) {
-      throw Failure{arguments[most].column, "unexpected " + Quoted(arguments[most].text) +
-                                                " after \"identity " + call.text + "\""};
-    }
-    return identity;
-  }
-
-  // Leading zeros are fine; the range is stated when the number is outside it.
-  static int Number(const Token& token, const char* what) {
-    const std::string& text = token.text;
-    long long value = 0;
-    for (char c : text) {
-      if (c < '0' || c > '9') {
-        value = 0;
-        break;
-      }
-      value = std::min<long long>(value * 10 + (c - '0'), limits::Commands + 1LL);
-    }
-    if (token.quoted || value < 1 || value > limits::Commands) {
-      throw Failure{token.column, Quoted(text) + " is not a " + what + " (1 to " +
-                                      std::to_string(limits::Commands) + ")"};
-    }
-    return static_cast<int>(value);
-  }
-
   // The fault a "fault" or "heal" step names; heal names no number.
   harness::Fault NamedFault(Arguments arguments, const char* step, bool withNumber) const {
     const Token& keyword = arguments.front();
@@ -591,7 +385,7 @@ class Parser {
                                                 Quoted(harness::FaultName(fault))};
     }
     if (arguments.size() == most && most > next) {
-      fault.number = Number(arguments[next], inAnswer ? "position" : "creation number");
+      fault.number = StepLine::Number(arguments[next], inAnswer ? "position" : "creation number");
       if (inAnswer) {
         const int size = AssociateCount(fault.element);
         if (fault.number > size + 1) {
@@ -686,6 +480,31 @@ ParseResult ParseScenario(std::string_view text, const std::string& source,
   return result;
 }
 
+ParseResult ParseRunnableScenario(std::string_view text, const std::string& source,
+                                  const std::string& name) {
+  ParseResult result = ParseScenario(text, source, name);
+  if (result.error || !result.scenario.steps.empty()) {
+    return result;
+  }
+  // The end of the text: past its last line end, or after its last character.
+  const std::size_t lastLineStart =
+      text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1;
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  std::string_view last = text.substr(lastLineStart);
+  if (lastLineStart == 0 && last.substr(0, 3) == "\xEF\xBB\xBF") {
+    last.remove_prefix(3);
+  }
+  const int column = ColumnOf(last, last.size());
+  result.error = Diagnostic{
+      source,
+      {line, column},
+      result.scenario.model.elements.empty()
+          ? "the scenario is empty: it needs one step at least (qelhost --help lists them)"
+          : "the scenario has a model but no step: it needs one step at least (qelhost --help "
+            "lists them)"};
+  return result;
+}
+
 std::string QuotedIfNeeded(const std::string& name) {
   const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
     return IsBlank(c) || c == '"' || c == '\\' || c == '#';
@@ -705,8 +524,8 @@ std::string QuotedIfNeeded(const std::string& name) {
 
 std::vector<std::string> LineKeywords() {
   std::vector<std::string> keywords(std::begin(ModelKeywords), std::end(ModelKeywords));
-  for (const StepSyntax& syntax : StepSyntaxes) {
-    keywords.emplace_back(syntax.keyword);
+  for (const StepRow& row : StepTable()) {
+    keywords.emplace_back(row.keyword);
   }
   return keywords;
 }

@@ -30,6 +30,11 @@ struct ParseResult {
 ParseResult ParseScenario(std::string_view text, const std::string& source,
                           const std::string& name);
 
+// A scenario to run, read as ParseScenario reads it and refused when it holds
+// no step: it would run nothing. The error points at the end of the text.
+ParseResult ParseRunnableScenario(std::string_view text, const std::string& source,
+                                  const std::string& name);
+
 // The name as a step shows it: quoted when it is empty or holds a blank,
 // a quote, a backslash or a '#'.
 std::string QuotedIfNeeded(const std::string& name);

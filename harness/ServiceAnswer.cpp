@@ -1,7 +1,10 @@
 #include "harness/ServiceAnswer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
+
+#include "harness/HostEvent.h"
 
 namespace harness {
 
@@ -19,6 +22,9 @@ QueryOutcome QueryOutcomeOf(const ActiveFaults& faults, const std::string& eleme
   if (faults.IsActive(FaultKind::Query, element)) {
     return QueryOutcome::Fails;
   }
+  if (faults.IsActive(FaultKind::QueryWithSet, element)) {
+    return QueryOutcome::FailsWithSet;
+  }
   if (faults.IsActive(FaultKind::NoSet, element)) {
     return QueryOutcome::NoSet;
   }
@@ -26,27 +32,24 @@ QueryOutcome QueryOutcomeOf(const ActiveFaults& faults, const std::string& eleme
                                                             : QueryOutcome::Set;
 }
 
-std::vector<int> AnswerPositions(const ActiveFaults& faults, const std::string& element,
-                                 std::size_t associateCount) {
-  std::vector<int> positions;
-  for (std::size_t position = 0; position < associateCount; ++position) {
-    positions.push_back(static_cast<int>(position));
-  }
+std::vector<std::string> AnswerOf(const ActiveFaults& faults, const std::string& element,
+                                  const std::vector<std::string>& associates) {
+  std::vector<std::string> entries = associates;
   if (faults.IsActive(FaultKind::AllNull, element)) {
-    positions.assign(std::max<std::size_t>(associateCount, 1), -1);
+    entries.assign(std::max<std::size_t>(associates.size(), 1), NullName);
   }
   if (faults.IsActive(FaultKind::Doubled, element)) {
-    std::vector<int> twice;
-    for (int position : positions) {
-      twice.insert(twice.end(), 2, position);
+    std::vector<std::string> twice;
+    for (const std::string& entry : entries) {
+      twice.insert(twice.end(), 2, entry);
     }
-    positions = std::move(twice);
+    entries = std::move(twice);
   }
   if (const Fault* nullEntry = faults.Find(FaultKind::NullEntry, element)) {
-    const auto at = std::min(static_cast<std::size_t>(nullEntry->number - 1), positions.size());
-    positions.insert(positions.begin() + static_cast<std::ptrdiff_t>(at), -1);
+    const auto at = std::min(static_cast<std::size_t>(nullEntry->number - 1), entries.size());
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), NullName);
   }
-  return positions;
+  return entries;
 }
 
 }  // namespace harness

@@ -4,7 +4,6 @@
 // one case here.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,27 +22,18 @@ CreationOutcome CreationOutcomeOf(const ActiveFaults& faults, int creationOfStep
 
 enum class QueryOutcome {
   Fails,
-  NoSet,        // succeeds and gives no set
-  Set,          // with S_OK
-  SetPositive,  // with S_FALSE, a success all the same
+  FailsWithSet,  // fails, and still writes a set the host keeps its reference on
+  NoSet,         // succeeds and gives no set
+  Set,           // with S_OK
+  SetPositive,   // with S_FALSE, a success all the same
 };
 
 QueryOutcome QueryOutcomeOf(const ActiveFaults& faults, const std::string& element);
 
-// The set's entries for `element` when the query gives one: each a position
-// in its `associateCount` associates, from 0, or -1 for a null entry.
-std::vector<int> AnswerPositions(const ActiveFaults& faults, const std::string& element,
-                                 std::size_t associateCount);
-
-// The set's entries themselves, `null` standing for a null entry.
-template <typename Entry>
-std::vector<Entry> AnswerEntries(const ActiveFaults& faults, const std::string& element,
-                                 const std::vector<Entry>& associates, const Entry& null) {
-  std::vector<Entry> entries;
-  for (int position : AnswerPositions(faults, element, associates.size())) {
-    entries.push_back(position < 0 ? null : associates[static_cast<std::size_t>(position)]);
-  }
-  return entries;
-}
+// The entries of the set the query for `element` writes, made from its
+// `associates`: element names, NullName for a null entry. A fault may put any
+// element of the model there, not only an associate.
+std::vector<std::string> AnswerOf(const ActiveFaults& faults, const std::string& element,
+                                  const std::vector<std::string>& associates);
 
 }  // namespace harness

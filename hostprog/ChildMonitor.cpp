@@ -36,14 +36,17 @@ std::string Bytes(std::uint64_t count) {
 }  // namespace
 
 ChildMonitor::ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err,
-                           bool showProgress, std::chrono::seconds timeLimit, std::string secret,
+                           bool errIsTerminal, std::chrono::seconds timeLimit, std::string secret,
                            std::function<Clock::time_point()> clock)
     : expected_(std::move(expected)),
       secret_(std::move(secret)),
       out_(out),
       err_(err),
-      progress_(err, showProgress && expected_.validation, expected_.validationSteps,
-                expected_.seed),
+      progress_(err,
+                !expected_.validation ? ProgressLine::Shown::Not
+                : errIsTerminal       ? ProgressLine::Shown::Redrawn
+                                      : ProgressLine::Shown::EveryFewSeconds,
+                expected_.validationSteps, expected_.seed, clock),
       decoder_(secret_),
       timeLimit_(timeLimit),
       clock_(std::move(clock)),

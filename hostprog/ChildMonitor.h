@@ -53,10 +53,11 @@ class ChildMonitor {
   using Clock = std::chrono::steady_clock;
   using Duration = Clock::duration;
 
-  // `timeLimit`: how long the child may go without a sign of life, by
-  // `clock` (the system's steady clock but in tests); `secret`: the run's,
-  // which the child's frames and marks must hold.
-  ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool showProgress,
+  // `errIsTerminal`: a validation's progress is redrawn on `err`, rather
+  // than a line every few seconds; `timeLimit`: how long the child may go
+  // without a sign of life, by `clock` (the system's steady clock but in
+  // tests); `secret`: the run's, which the child's frames and marks must hold.
+  ChildMonitor(ExpectedRun expected, std::ostream& out, std::ostream& err, bool errIsTerminal,
                std::chrono::seconds timeLimit, std::string secret = channel::MakeSecret(),
                std::function<Clock::time_point()> clock = &Clock::now);
 

@@ -1,20 +1,27 @@
 #include "hostprog/ProgressLine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hostprog {
 
-ProgressLine::ProgressLine(std::ostream& terminal, bool shown, std::uint64_t total,
-                           std::uint64_t seed)
-    : terminal_(terminal), shown_(shown), total_(total), seed_(seed), start_(Clock::now()) {}
+ProgressLine::ProgressLine(std::ostream& terminal, Shown shown, std::uint64_t total,
+                           std::uint64_t seed, std::function<Clock::time_point()> clock)
+    : terminal_(terminal),
+      shown_(shown),
+      total_(total),
+      seed_(seed),
+      clock_(std::move(clock)),
+      start_(clock_()),
+      drawn_(start_) {}
 
 void ProgressLine::Steps(std::uint64_t done) {
-  if (!shown_) {
+  if (shown_ == Shown::Not) {
     return;
   }
   std::string text = "qelhost: validating, " + std::to_string(done) + " of " +
                      std::to_string(total_) + " steps done";
-  const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  const double seconds = std::chrono::duration<double>(clock_() - start_).count();
   if (seconds > 0.5) {
     text += ", " + std::to_string(static_cast<std::uint64_t>(static_cast<double>(done) / seconds)) +
             " steps/s";
@@ -23,7 +30,7 @@ void ProgressLine::Steps(std::uint64_t done) {
 }
 
 void ProgressLine::Shortening(int runs) {
-  if (shown_) {
+  if (shown_ != Shown::Not) {
     Draw("qelhost: shortening the diverging run, " + std::to_string(runs) +
              (runs == 1 ? " run" : " runs") + " tried, seed " + std::to_string(seed_),
          false);
@@ -38,7 +45,15 @@ void ProgressLine::Clear() {
 }
 
 void ProgressLine::Draw(const std::string& text, bool now) {
-  const Clock::time_point time = Clock::now();
+  const Clock::time_point time = clock_();
+  if (shown_ == Shown::EveryFewSeconds) {
+    // The end of a short run is no news: its result follows.
+    if (time - drawn_ >= LineInterval) {
+      drawn_ = time;
+      terminal_ << text << '\n' << std::flush;
+    }
+    return;
+  }
   if (!now && width_ > 0 && time - drawn_ < std::chrono::milliseconds(200)) {
     return;
   }

@@ -69,7 +69,7 @@ bool ReadScenario(const hostprog::Options& options, std::ostream& err, scenario:
     source = *options.scenarioPath;
     name = StemOf(*options.scenarioPath);
   }
-  scenario::ParseResult parsed = scenario::ParseScenario(text, source, name);
+  scenario::ParseResult parsed = scenario::ParseRunnableScenario(text, source, name);
   if (parsed.error) {
     err << parsed.error->Text() << "\n";
     return false;

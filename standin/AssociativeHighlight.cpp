@@ -15,12 +15,18 @@ AssociativeHighlight* AssociativeHighlight::Make(std::shared_ptr<const Associati
               ObjectRegistry::NextLabel("QELTerRUVBiDiHighlight"));
 }
 
+AssociativeHighlight::~AssociativeHighlight() {
+  for (HostObject* set : kept_) {
+    ObjectRegistry::ReleaseHostReference(set);
+  }
+}
+
 }  // namespace standin
 
 QelStatus qelcore_service_associated(void* service, void* element, void** set) {
   return standin::Guarded<QelStatus>(E_FAIL, [&]() -> QelStatus {
     const standin::HostCall call;
-    const auto* state = standin::StateAs<standin::AssociativeHighlight>(service, QelServiceObject);
+    auto* state = standin::StateAs<standin::AssociativeHighlight>(service, QelServiceObject);
     const auto* asked = static_cast<const standin::HostObject*>(element);
     QelStatus status = S_OK;
     if (set == nullptr) {
@@ -32,6 +38,19 @@ QelStatus qelcore_service_associated(void* service, void* element, void** set) {
       *set = nullptr;
       const standin::AssociationTable& table = state->Table();
       if (table.failingQueries.count(asked) != 0) {
+        status = E_FAIL;
+      } else if (table.failingQueriesWithSet.count(asked) != 0) {
+        // What a failed query leaves in its out-parameter is the host's: the
+        // component holds the one reference.
+        auto found = table.associates.find(asked);
+        standin::ObjectSet* left = standin::ObjectSet::Make(
+            standin::ObjectRegistry::NextLabel("associates(" + standin::Describe(element) + ")"),
+            found == table.associates.end() ? std::vector<standin::HostObject*>() : found->second,
+            false);
+        if (left != nullptr) {
+          *set = left->Object();
+          state->Keep(left->Object());
+        }
         status = E_FAIL;
       } else if (table.queriesWithoutSet.count(asked) == 0) {
         auto found = table.associates.find(asked);

@@ -23,6 +23,9 @@ struct QEL_CORE_API AssociationTable {
   std::unordered_set<const HostObject*> queriesWithoutSet;
   // Queries for these objects succeed with S_FALSE, a success all the same.
   std::unordered_set<const HostObject*> positiveQueries;
+  // Queries for these objects fail and still write a set, one the component
+  // keeps: the caller is given no reference to it.
+  std::unordered_set<const HostObject*> failingQueriesWithSet;
 };
 
 class QEL_CORE_API AssociativeHighlight : public StandInObject {
@@ -33,10 +36,16 @@ class QEL_CORE_API AssociativeHighlight : public StandInObject {
   explicit AssociativeHighlight(std::shared_ptr<const AssociationTable> table)
       : table_(std::move(table)) {}
 
+  // Gives back the sets it kept.
+  ~AssociativeHighlight() override;
+
   const AssociationTable& Table() const { return *table_; }
+  // A set the component keeps its own reference on, until it goes.
+  void Keep(HostObject* set) { kept_.push_back(set); }
 
  private:
   std::shared_ptr<const AssociationTable> table_;
+  std::vector<HostObject*> kept_;
 };
 
 }  // namespace standin

@@ -10,8 +10,10 @@
 
 namespace standin {
 
-ObjectSet* ObjectSet::Make(const std::string& label, std::vector<HostObject*> entries) {
-  return Made(std::make_unique<ObjectSet>(std::move(entries)), QelAnswerSetObject, label, true);
+ObjectSet* ObjectSet::Make(const std::string& label, std::vector<HostObject*> entries,
+                           bool handedOver) {
+  return Made(std::make_unique<ObjectSet>(std::move(entries)), QelAnswerSetObject, label,
+              handedOver);
 }
 
 }  // namespace standin

@@ -11,9 +11,10 @@ namespace standin {
 
 class QEL_CORE_API ObjectSet : public StandInObject {
  public:
-  // Its one reference is the caller's, to whom the set is handed; null when
-  // it cannot be made.
-  static ObjectSet* Make(const std::string& label, std::vector<HostObject*> entries);
+  // Its one reference is the caller's, to whom the set is handed, unless
+  // not `handedOver`: the host keeps it then. Null when it cannot be made.
+  static ObjectSet* Make(const std::string& label, std::vector<HostObject*> entries,
+                         bool handedOver = true);
   explicit ObjectSet(std::vector<HostObject*> entries) : entries_(std::move(entries)) {}
 
   const std::vector<HostObject*>& Entries() const { return entries_; }

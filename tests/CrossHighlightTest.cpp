@@ -395,6 +395,29 @@ std::vector<Passage> Passages() {
             }),
             {}},
        }},
+      {"a failed query's set is the host's: the command gives it back never",
+       [](CrossHighlight& world) {
+         world.Associate("A", {"X"});
+         world.Inject(FaultKind::QueryWithSet, "A");
+       },
+       {
+           {{"A"},
+            Join({
+                PassingTests(1, 1),
+                {
+                    "paths#1.Size() -> 0",
+                    "selection.GetSize() -> 1",
+                    "selection.GetElement(1) -> A",
+                    "QELInstantiateComponent(\"QELTerRUVBiDiHighlight\", "
+                    "IID_QELIRUVAssociativeHighlight, &component) -> S_OK, "
+                    "QELTerRUVBiDiHighlight#1",
+                    "QELTerRUVBiDiHighlight#1.GetAssociatedElements(A, &set) -> E_FAIL, "
+                    "associates(A)#1",
+                    "QELTerRUVBiDiHighlight#1.Release() -> 0",
+                },
+            }),
+            {}},
+       }},
       {"a positive status, S_FALSE, is a success like S_OK",
        [](CrossHighlight& world) {
          world.Associate("A", {"X"});

@@ -340,13 +340,18 @@ void ReferenceModel::HighlightAssociated(Command& command, const std::string& el
     return;
   }
   const std::string set = "associates(" + element + ")#" + std::to_string(++setsMade_[element]);
+  if (query == harness::QueryOutcome::FailsWithSet) {
+    // The set is the component's: the command gives back only the component.
+    lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> E_FAIL, " + set);
+    lines.push_back(component + ".Release() -> 0");
+    return;
+  }
   const char* const answered = query == harness::QueryOutcome::SetPositive ? "S_FALSE, " : "S_OK, ";
   lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " + answered + set);
   auto given = model_.associates.find(element);
-  const std::vector<std::string> associates = harness::AnswerEntries<std::string>(
+  const std::vector<std::string> associates = harness::AnswerOf(
       faults_, element,
-      given == model_.associates.end() ? std::vector<std::string>() : given->second,
-      harness::NullName);
+      given == model_.associates.end() ? std::vector<std::string>() : given->second);
   lines.push_back(set + ".GetSize() -> " + std::to_string(associates.size()));
   for (std::size_t position = 0; position < associates.size(); ++position) {
     const std::string& associate = associates[position];

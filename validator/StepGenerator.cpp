@@ -1,6 +1,9 @@
 #include "validator/StepGenerator.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace validator {
 
@@ -82,10 +85,17 @@ harness::Model MakeModel(std::uint64_t seed) {
 }
 
 StepGenerator::StepGenerator(std::uint64_t seed, const harness::Model& model,
-                             const std::vector<harness::FaultSyntax>& faults)
+                             const std::vector<harness::FaultSyntax>& faults,
+                             const std::vector<scenario::StepRow>& steps)
     : random_(seed), model_(model), elementCount_(static_cast<int>(model.elements.size())) {
   for (const harness::FaultSyntax& syntax : faults) {
     faultStreams_.push_back({syntax, Random(seed ^ KeywordHash(syntax.keyword))});
+  }
+  for (const scenario::StepRow& row : steps) {
+    if (row.draw.make != nullptr) {
+      // Apart from the faults' streams, whatever the keywords.
+      stepStreams_.push_back({row.draw, Random(seed ^ ~KeywordHash(row.keyword))});
+    }
   }
   // Runs start as the host does once a part is open: "Select" active, and,
   // where the faults hold no-path, a few elements without a path.
@@ -155,10 +165,29 @@ void StepGenerator::DrawFault(FaultStream& stream) {
   Toggle(ElementFault(syntax.kind, element, number), active);
 }
 
+// The step, by its weight, as its row makes it; drawn from its own stream.
+void StepGenerator::DrawStep(StepStream& stream) {
+  Random& random = stream.random;
+  if (!random.Chance(stream.draw.weight)) {
+    return;
+  }
+  const std::function<int(int)> below = [&random](int bound) { return random.Below(bound); };
+  if (std::optional<harness::HostEvent> step = stream.draw.make({model_, check_, below})) {
+    pending_.push_back(std::move(*step));
+  }
+}
+
 void StepGenerator::Draw() {
   for (FaultStream& stream : faultStreams_) {
     DrawFault(stream);
   }
+  for (StepStream& stream : stepStreams_) {
+    DrawStep(stream);
+  }
+  DrawFirstRows();
+}
+
+void StepGenerator::DrawFirstRows() {
   const int roll = random_.Below(76);
   if (roll < 6) {
     const bool withoutEditor = random_.Chance(10);

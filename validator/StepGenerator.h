@@ -1,9 +1,10 @@
 // Random models and runs from a seed, the same on every platform. A run is
 // drawn one event at a time, so that a run of any length takes the same
 // memory, and every event drawn is one that can happen where it stands.
-// Each fault is drawn from a stream of its own, seeded by its keyword, so
-// that a new row of the fault table adds its events to a seed's run and
-// moves no other's.
+// Each fault is drawn from a stream of its own, seeded by its keyword, and so
+// is each step added to the step table since its first rows (which share one
+// roll, kept so that stored seeds keep their runs): a new row of either table
+// adds its events to a seed's run and moves no other's.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "harness/EventCheck.h"
 #include "harness/HostEvent.h"
+#include "harness/StepTable.h"
 
 namespace validator {
 
@@ -43,9 +45,11 @@ harness::Model MakeModel(std::uint64_t seed);
 
 class StepGenerator {
  public:
-  // Faults are drawn from `faults`, the fault table unless a test says otherwise.
+  // Faults are drawn from `faults` and steps from `steps`, the fault and step
+  // tables unless a test says otherwise.
   StepGenerator(std::uint64_t seed, const harness::Model& model,
-                const std::vector<harness::FaultSyntax>& faults = harness::FaultTable());
+                const std::vector<harness::FaultSyntax>& faults = harness::FaultTable(),
+                const std::vector<scenario::StepRow>& steps = scenario::StepTable());
   harness::HostEvent Next();
 
  private:
@@ -55,8 +59,17 @@ class StepGenerator {
     Random random;
   };
 
+  // A step's own draws, for a row with a draw of its own.
+  struct StepStream {
+    scenario::StepDraw draw;
+    Random random;
+  };
+
   void Draw();
   void DrawFault(FaultStream& stream);
+  void DrawStep(StepStream& stream);
+  // The steps of the first rows, by their shares of one roll.
+  void DrawFirstRows();
   // The events that take a fault from active to `active` or back; none when it is so.
   void Toggle(const harness::Fault& fault, bool active);
   std::string Entry();
@@ -66,6 +79,7 @@ class StepGenerator {
 
   Random random_;
   std::vector<FaultStream> faultStreams_;
+  std::vector<StepStream> stepStreams_;
   harness::Model model_;
   int elementCount_;
   harness::EventCheck check_;

@@ -4,11 +4,11 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "harness/EventCheck.h"
+#include "harness/Overloaded.h"
 #include "harness/ScenarioParser.h"
 #include "standin/EventService.h"
 #include "validator/LiveWorld.h"
@@ -18,6 +18,7 @@
 namespace validator {
 namespace {
 
+namespace event = harness::event;
 using Lines = std::vector<std::string>;
 using Events = std::vector<harness::HostEvent>;
 
@@ -162,25 +163,25 @@ class KeptStart {
  public:
   void Apply(const harness::HostEvent& event) {
     check_.Apply(event);
-    std::visit(
-        [&](const auto& step) {
-          using Kind = std::decay_t<decltype(step)>;
-          if constexpr (std::is_same_v<Kind, harness::event::Activate>) {
-            active_ = step.command;
-          } else if constexpr (std::is_same_v<Kind, harness::event::Deactivate>) {
-            active_.reset();
-          } else if constexpr (std::is_same_v<Kind, harness::event::Select>) {
-            selection_ = step.entries;
-          } else if constexpr (std::is_same_v<Kind, harness::event::Add>) {
-            selection_.push_back(step.entry);
-          } else if constexpr (std::is_same_v<Kind, harness::event::Remove>) {
-            selection_.erase(std::remove(selection_.begin(), selection_.end(), step.entry),
-                             selection_.end());
-          } else if constexpr (std::is_same_v<Kind, harness::event::Clear>) {
-            selection_.clear();
-          }
-        },
-        event);
+    std::visit(harness::Overloaded{
+                   [&](const event::Activate& step) { active_ = step.command; },
+                   [&](const event::Deactivate&) { active_.reset(); },
+                   [&](const event::Select& step) { selection_ = step.entries; },
+                   [&](const event::Add& step) { selection_.push_back(step.entry); },
+                   [&](const event::Remove& step) {
+                     selection_.erase(std::remove(selection_.begin(), selection_.end(), step.entry),
+                                      selection_.end());
+                   },
+                   [&](const event::Clear&) { selection_.clear(); },
+                   // What these leave, the commands live and the faults active, the check follows.
+                   [](const event::Notify&) {},
+                   [](const event::Create&) {},
+                   [](const event::End&) {},
+                   [](const event::Identity&) {},
+                   [](const event::InjectFault&) {},
+                   [](const event::Heal&) {},
+               },
+               event);
   }
 
   // The kept events after a start that sets all of that up again, with the

@@ -632,3 +632,34 @@ TEST(PluginWriting, ALineWithoutEndIsCountedInBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a terminal, a validation's progress is a line of its own every few
+// seconds once the run has lasted that long: none for a short run, and never
+// a redrawn line.
+TEST(Progress, WithoutATerminalALineEveryFewSeconds) {
+  for (const int lasting : {4, 12}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    HandClock clock;
+    hostprog::ChildMonitor monitor(Validation(100000), out, err, false, seconds(30), Secret,
+                                   clock.Reader());
+    Child child;
+    const std::string start = child.Bytes(Phase("validate"));
+    monitor.FromChannel(start.data(), start.size());
+    for (int second = 1; second <= lasting; ++second) {
+      clock.now += seconds(1);
+      const std::string done = child.Bytes(Progress(1000 * second));
+      monitor.FromChannel(done.data(), done.size());
+    }
+    EXPECT_EQ(err.str(), lasting < 5 ? std::string()
+                                     : "qelhost: validating, 5000 of 100000 steps done, 1000 "
+                                       "steps/s, seed 1\n"
+                                       "qelhost: validating, 10000 of 100000 steps done, 1000 "
+                                       "steps/s, seed 1\n")
+        << lasting << " s";
+  }
+}
+
+}  // namespace

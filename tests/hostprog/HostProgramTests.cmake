@@ -112,7 +112,7 @@ foreach(case
     control-character missing-argument extra-argument create-argument end-without-command
     end-not-live not-a-number unknown-fault fault-twice heal-inactive null-entry-position
     byte-order-mark-inside no-break-space command-number-too-large creation-number-too-large
-    backslash-at-line-end columns-in-characters)
+    backslash-at-line-end columns-in-characters empty no-step)
   qel_bad_input(${case} ARGS tests/hostprog/bad/${case}.scenario)
 endforeach()
 

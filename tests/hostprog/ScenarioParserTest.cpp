@@ -204,6 +204,41 @@ TEST(ScenarioParser, AnErrorLeavesNoStepsToRun) {
   EXPECT_TRUE(result.scenario.steps.empty());
 }
 
+// A scenario that would run nothing is refused at the end of its text; one
+// step is enough to run.
+TEST(ScenarioParser, ARunnableScenarioHoldsAStep) {
+  const struct {
+    const char* text;
+    const char* error;  // empty when it runs
+  } cases[] = {
+      {"", "test.scenario:1:1: error: the scenario is empty: it needs one step at least"},
+      {"\xEF\xBB\xBF",
+       "test.scenario:1:1: error: the scenario is empty: it needs one step at least"},
+      {"# only a comment\n\n",
+       "test.scenario:3:1: error: the scenario is empty: it needs one step at least"},
+      {"element A B\nassociates A -> B\n",
+       "test.scenario:3:1: error: the scenario has a model but no step: it needs one step at "
+       "least"},
+      {"element A  # no line end",
+       "test.scenario:1:25: error: the scenario has a model but no step: it needs one step at "
+       "least"},
+      {"clear", ""},
+      {"element A\nselect A\n", ""},
+  };
+  for (const auto& row : cases) {
+    const scenario::ParseResult result =
+        scenario::ParseRunnableScenario(row.text, "test.scenario", "test");
+    const std::string error = result.error ? result.error->Text() : std::string();
+    EXPECT_EQ(error.substr(0, std::string(row.error).size()), row.error) << row.text;
+    EXPECT_EQ(result.error.has_value(), *row.error != '\0') << row.text;
+    EXPECT_EQ(error.find("(qelhost --help lists them)") != std::string::npos,
+              result.error.has_value())
+        << error;
+  }
+  // Read as a part of a scenario, a model alone is no error.
+  EXPECT_FALSE(Parse("element A\n").error);
+}
+
 // --help describes the format from FormatHelp(): each word a line or a fault
 // can start with has its own entry there.
 TEST(ScenarioParser, TheFormatHelpDescribesEveryStepAndFault) {

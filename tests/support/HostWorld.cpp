@@ -108,7 +108,10 @@ std::vector<standin::HostObject*> HostWorld::Elements(const std::vector<std::str
 }
 
 void HostWorld::Associate(const std::string& name, const std::vector<std::string>& associates) {
-  run_->Service().SetAssociates(Element(name), Elements(associates));
+  // Made first where the world has none of these names yet.
+  Element(name);
+  Elements(associates);
+  run_->Service().SetAssociates(run_->World(), name, associates);
 }
 
 std::vector<std::string> HostWorld::Highlighted() const {
