@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "InsertionScaling.h"
 #include "ProgramOptions.h"
 #include "SameHostCalls.h"
+#include "ScalingData.h"
 #include "SummaryReporter.h"
 #include "TimeLimit.h"
 
@@ -95,17 +95,6 @@ void MeasureCost(benchmark::State& state, ModelSize size) {
   }
 }
 
-// "entries command baseline", nanoseconds per insertion, a line per size.
-bool WriteScalingData(const std::string& path, const std::vector<bench::ScalingResult>& scaling) {
-  std::ofstream out(path);
-  out << "# entries, nanoseconds per insertion (medians): command, baseline\n";
-  for (const bench::ScalingResult& result : scaling) {
-    out << result.size.Entries() << ' ' << result.command.medianNanosecondsPerInsertion << ' '
-        << result.baseline.medianNanosecondsPerInsertion << '\n';
-  }
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +140,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "notification_bench: scaling: %s\n", error.c_str());
     return 1;
   }
-  if (!scalingData.empty() && !WriteScalingData(scalingData, scaling)) {
+  if (!scalingData.empty() && !bench::WriteScalingData(scalingData, scaling)) {
     std::fprintf(stderr, "notification_bench: %s: cannot be written\n", scalingData.c_str());
     return 2;
   }
