@@ -1,9 +1,9 @@
 // Time of one selection-change notification handled by the cross-highlight
 // command, against the baseline that makes the same host calls without a
 // command; how the command's time per insertion grows with the size (the
-// host services' own growth is host_service_bench's). "--plugin PATH" measures another build of the
-// command;
-// "--scaling-data FILE" writes the scaling's medians for a plot; past
+// host services' own growth is host_service_bench's). "--plugin PATH"
+// measures another build of the command; "--scaling-data FILE" writes the
+// scaling's medians for the results page and its plot (ScalingData.h); past
 // "--time-limit SECONDS" the run stops with exit status 3, naming the
 // benchmark and the size it was at. Exit status 1 when a target is not met,
 // 2 when nothing could be measured: no plug-in, or a baseline that is not the

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Captured.h"
 #include "CommandsGrowth.h"
+#include "TestOutput.h"
 #include "Verdicts.h"
 
 namespace {
@@ -67,8 +67,7 @@ TEST(CommandsGrowthTest, OnlyALinearGrowthMeasuredAtEveryKMeetsTheTarget) {
 }
 
 TEST(CommandsGrowthTest, TimingsReadBackAsWrittenAndABadLineIsNamed) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "commands";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = benchtest::OwnFolder("commands");
   const std::string path = (folder / "timings.dat").string();
   const std::vector<bench::CommandsTiming> written = TimingsGrowingAs(1.0);
   ASSERT_TRUE(bench::WriteCommandsTimings(path, written));

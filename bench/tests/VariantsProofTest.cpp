@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Captured.h"
+#include "TestOutput.h"
 #include "VariantsProof.h"
 
 namespace {
@@ -96,8 +96,7 @@ TEST(VariantsProofTest, WhyAVariantDidNotBuildIsThePatchsMessageElseTheFirstErro
 }
 
 TEST(VariantsProofTest, TheListOfVariantsIsReadAndABadLineIsNamed) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "variants";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = benchtest::OwnFolder("variants");
   const std::string path = (folder / "speed-variants.txt").string();
   std::ofstream(path) << "QELPrtTRCrossHighlight_slowed\ta 20-step spin per inserted element\n";
   std::vector<bench::VariantOutcome> variants;
