@@ -1,10 +1,11 @@
 // Writes a qelhost scenario over a generated model of N elements (100 000 by
 // default): N/100 parts of 99 faces each, each part's faces its associates,
 // and steps that highlight ten parts, then every part, then one.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "ProgramOptions.h"
 
 namespace {
 
@@ -30,24 +31,13 @@ int Usage(const char* problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app;
-  app.set_help_flag();
-  app.allow_extras();
-  // On Windows CLI11 would take an absolute path such as "/tmp/a" for an option.
-  app.allow_windows_style_options(false);
   std::string given;
-  app.add_option("--elements", given)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError&) {
-    // The only thing CLI11 can refuse here is the option without its number.
-    return Usage("--elements wants a number");
-  }
-  if (!app.remaining().empty()) {
-    return Usage(("unexpected argument \"" + app.remaining().front() + "\"").c_str());
+  std::string error;
+  if (!bench::TakeOption(argc, argv, "--elements", given, error) || argc > 1) {
+    return Usage(bench::LeftOverProblem(error, argc, argv).c_str());
   }
   long elements = 100000;
-  if (app.count("--elements") != 0) {
+  if (!given.empty()) {
     char* end = nullptr;
     elements = std::strtol(given.c_str(), &end, 10);
     if (end == given.c_str() || *end != '\0') {

@@ -1,9 +1,9 @@
 // Time of one selection-change notification handled by the cross-highlight
 // command, against the baseline that makes the same host calls without a
 // command; how the command's time per insertion grows with the size (the
-// host services' own growth is host_service_bench's). "--plugin PATH" measures another build of the
-// command;
-// "--scaling-data FILE" writes the scaling's medians for a plot; past
+// host services' own growth is host_service_bench's). "--plugin PATH"
+// measures another build of the command; "--scaling-data FILE" writes the
+// scaling's medians for the results page and its plot (ScalingData.h); past
 // "--time-limit SECONDS" the run stops with exit status 3, naming the
 // benchmark and the size it was at. Exit status 1 when a target is not met,
 // 2 when nothing could be measured: no plug-in, or a baseline that is not the
@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "InsertionScaling.h"
 #include "ProgramOptions.h"
 #include "SameHostCalls.h"
+#include "ScalingData.h"
 #include "SummaryReporter.h"
 #include "TimeLimit.h"
 
@@ -95,17 +95,6 @@ void MeasureCost(benchmark::State& state, ModelSize size) {
   }
 }
 
-// "entries command baseline", nanoseconds per insertion, a line per size.
-bool WriteScalingData(const std::string& path, const std::vector<bench::ScalingResult>& scaling) {
-  std::ofstream out(path);
-  out << "# entries, nanoseconds per insertion (medians): command, baseline\n";
-  for (const bench::ScalingResult& result : scaling) {
-    out << result.size.Entries() << ' ' << result.command.medianNanosecondsPerInsertion << ' '
-        << result.baseline.medianNanosecondsPerInsertion << '\n';
-  }
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +140,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "notification_bench: scaling: %s\n", error.c_str());
     return 1;
   }
-  if (!scalingData.empty() && !WriteScalingData(scalingData, scaling)) {
+  if (!scalingData.empty() && !bench::WriteScalingData(scalingData, scaling)) {
     std::fprintf(stderr, "notification_bench: %s: cannot be written\n", scalingData.c_str());
     return 2;
   }

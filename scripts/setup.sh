@@ -22,8 +22,9 @@ declare -A packages=(
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"
   # Google Benchmark, callgrind's instruction counts, /usr/bin/time for peak
-  # memory, and gnuplot (without X) to draw the scaling as an SVG.
-  [benchmarks]="libbenchmark-dev valgrind time gnuplot-nox"
+  # memory, gnuplot (without X) to draw the scaling as an SVG, and a JSON
+  # reader for Google Benchmark's reports, which the results page is made from.
+  [benchmarks]="libbenchmark-dev valgrind time gnuplot-nox nlohmann-json3-dev"
 )
 order=(linux windows reliability benchmarks)
 
