@@ -94,6 +94,9 @@ void ChildMonitor::Take(const channel::Message& message) {
     case channel::Kind::LeftRunning:
       TakeLeftRunning(message.payload);
       return;
+    case channel::Kind::Unchecked:
+      TakeUnchecked(message.payload);
+      return;
   }
 }
 
@@ -231,6 +234,17 @@ void ChildMonitor::TakeLeftRunning(const std::string& payload) {
   leftWhenReturning_ += count;
   Err() << "qelhost: error: the plug-in left " << Processes(count) << " running " << PhaseText()
         << ", after it returned: qelhost ended " << (count == 1 ? "it" : "them") << "\n";
+}
+
+void ChildMonitor::TakeUnchecked(const std::string& payload) {
+  // Once: the run cannot be called clean after it, and a plug-in that does
+  // it at every step says nothing new.
+  if (unchecked_) {
+    return;
+  }
+  unchecked_ = true;
+  Err() << "qelhost: error: what the plug-in left running could not be checked " << PhaseText()
+        << ": " << text::EscapedForMessage(payload) << "\n";
 }
 
 void ChildMonitor::Forged(const std::string& report, const std::string& why) {
@@ -467,6 +481,10 @@ std::string ChildMonitor::WhatItWrote() const {
   if (signalled_) {
     what += what.empty() ? "it" : " and";
     what += " sent qelhost a signal";
+  }
+  if (unchecked_) {
+    what += what.empty() ? "it" : " and";
+    what += " kept qelhost from checking what it left running";
   }
   if (leftRunning_ + leftWhenReturning_ > 0) {
     what += what.empty() ? "it" : " and";

@@ -135,6 +135,7 @@ class ChildMonitor {
   void TakeProgress(const channel::Message& message);
   void TakeOutOfMemory();
   void TakeLeftRunning(const std::string& payload);
+  void TakeUnchecked(const std::string& payload);
   bool FollowsCurrent(const Phase& next) const;
   bool MayFinishWith(int status) const;
   void Forged(const std::string& report, const std::string& why);
@@ -180,6 +181,7 @@ class ChildMonitor {
   bool outOfMemory_ = false;
   std::size_t leftRunning_ = 0;
   std::uint64_t leftWhenReturning_ = 0;
+  bool unchecked_ = false;
   std::string childStopped_;
   Writing output_{PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in"};
   Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in"};

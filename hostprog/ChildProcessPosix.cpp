@@ -1,8 +1,13 @@
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/close_range.h>
+#include <linux/securebits.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +66,75 @@ std::string SignalText(int signal) {
          (name == nullptr ? "" : " (" + std::string(name) + ")");
 }
 
+// Every descriptor from 3 up but `kept` closed.
+void CloseAllBut(int kept) {
+  if (kept > 3) {
+    syscall(SYS_close_range, 3u, static_cast<unsigned>(kept - 1), 0u);
+  }
+  syscall(SYS_close_range, static_cast<unsigned>(std::max(kept + 1, 3)), ~0u, 0u);
+}
+
+// Only standard input, output and error and `channel` go on into the new
+// program, whatever qelhost's caller left open (a jobserver's pipe, a log).
+void InheritOnly(int channel) {
+  if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+    // Before Linux 5.11: each one.
+    rlimit open = {};
+    getrlimit(RLIMIT_NOFILE, &open);
+    const rlim_t most = std::min<rlim_t>(open.rlim_cur, 1 << 20);
+    for (rlim_t descriptor = 3; descriptor < most; ++descriptor) {
+      fcntl(static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+    }
+  }
+  fcntl(channel, F_SETFD, 0);
+}
+
+// Run as root, qelhost gives its child none of root's rights: the user
+// nobody where the programs and files it needs are open to every user, or
+// else root without any capability, so that no process of the run can open
+// qelhost's descriptors or memory, nor the files only root may write.
+bool OpenToAnyone(const std::string& given, mode_t fileRights) {
+  char* const whole = realpath(given.c_str(), nullptr);
+  if (whole == nullptr) {
+    return false;
+  }
+  const std::string path = whole;
+  std::free(whole);
+  struct stat about = {};
+  if (stat(path.c_str(), &about) != 0 || (about.st_mode & fileRights) != fileRights) {
+    return false;
+  }
+  std::string folder = path;
+  for (std::size_t slash = folder.find_last_of('/'); slash != std::string::npos;
+       slash = folder.find_last_of('/')) {
+    folder.resize(slash);
+    if (stat(folder.empty() ? "/" : folder.c_str(), &about) != 0 ||
+        (about.st_mode & S_IXOTH) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const uid_t Nobody = 65534;
+
+void DropRootsRights(bool asNobody) {
+  if (geteuid() != 0) {
+    return;
+  }
+  prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  if (asNobody && setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0) {
+    return;
+  }
+  // Root's capabilities gone for this process and every program it runs.
+  for (int capability = 0; prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) == 0; ++capability) {
+  }
+  prctl(PR_SET_SECUREBITS,
+        SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
+            SECBIT_NO_SETUID_FIXUP_LOCKED | SECBIT_KEEP_CAPS_LOCKED,
+        0, 0, 0);
+}
+
 void CloseAll(std::initializer_list<int*> descriptors) {
   for (int* descriptor : descriptors) {
     if (*descriptor >= 0) {
@@ -95,6 +169,14 @@ std::size_t ReadAvailable(int& descriptor, int most, const Take& take) {
     }
   }
   return total;
+}
+
+std::string ProgramPath() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  return length > 0 && static_cast<std::size_t>(length) < sizeof path
+             ? std::string(path, static_cast<std::size_t>(length))
+             : std::string();
 }
 
 std::string Failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -132,6 +214,16 @@ void OnRelayedSignal(int signal) {
 // left: the kernel then ends every other process of the namespace.
 template <typename Start>
 [[noreturn]] void RunAsFirstProcess(const Start& start) {
+  // A /proc of the run's own namespace, in a mount namespace of its own: it
+  // names the run's processes by the ids they are signalled by there, and
+  // nothing outside the run. Without it the child finds the run's processes
+  // by what it started alone.
+  unsetenv(channel::NamespaceVariable);
+  if (unshare(CLONE_NEWNS) == 0 &&
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0) {
+    setenv(channel::NamespaceVariable, "1", 1);
+  }
   struct sigaction relay = {};
   relay.sa_handler = OnRelayedSignal;
   sigemptyset(&relay.sa_mask);
@@ -152,6 +244,10 @@ template <typename Start>
   if (child < 0) {
     _exit(127);
   }
+  // What it holds besides its pipe to qelhost (the child's ends, whatever
+  // qelhost's caller left open) is nothing a process of the run may reach.
+  CloseAllBut(initWrite);
+  prctl(PR_SET_DUMPABLE, 0);
   for (;;) {
     int status = 0;
     const pid_t got = waitpid(-1, &status, WUNTRACED | WCONTINUED);
@@ -193,31 +289,27 @@ bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLivin
   // A killed process may still look alive for a moment: each is counted once.
   std::vector<pid_t> killed;
   for (;;) {
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    while (waitpid(-1, nullptr, WNOHANG | __WALL) > 0) {
     }
-    const std::vector<pid_t> children = Children();
-    bool any = false;
-    for (pid_t process : children) {
-      any = true;
-      if (!IsZombie(process)) {
-        if (std::find(killed.begin(), killed.end(), process) == killed.end()) {
-          killed.push_back(process);
-          cleanup.leftRunning += countLiving ? 1 : 0;
-        }
-        if (kill(process, SIGKILL) != 0 && errno != ESRCH) {
-          cleanup.problem = Failure("cannot end a process the plug-in left");
-        }
+    bool complete = true;
+    const std::vector<ProcessHandle> living = LivingChildren(complete);
+    for (const ProcessHandle& process : living) {
+      if (std::find(killed.begin(), killed.end(), process.Id()) == killed.end()) {
+        killed.push_back(process.Id());
+        cleanup.leftRunning += countLiving ? 1 : 0;
+      }
+      if (!process.Kill()) {
+        cleanup.problem = Failure("cannot end a process the plug-in left");
       }
     }
-    if (!any) {
-      errno = 0;
-      // Children() reads /proc; where it cannot, the wait itself says.
-      if (waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) {
-        return true;
-      }
+    // Where /proc cannot be read, the wait itself says whether any is left.
+    if (living.empty() && !HasAnyChild()) {
+      return true;
     }
     if (Clock::now() >= deadline) {
-      cleanup.notEnded = children;
+      for (const ProcessHandle& process : living) {
+        cleanup.notEnded.push_back(process.Id());
+      }
       return false;
     }
     // A killed process goes at the system's pace: a moment, then a look again.
@@ -229,7 +321,8 @@ bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLivin
 }  // namespace
 
 bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
-                ChildMonitor& monitor, ChildRun& run, std::string& error) {
+                const std::vector<std::string>& readable, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
   int channelEnds[2] = {-1, -1};
   int outputEnds[2] = {-1, -1};
   int errorEnds[2] = {-1, -1};
@@ -253,6 +346,10 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
       sigaction(signal, &action, nullptr);
     }
   }
+  // Nothing of qelhost's for a process of the run to open (its descriptors,
+  // its memory) while the run lasts, even a process of the same user.
+  const int dumpable = prctl(PR_GET_DUMPABLE);
+  prctl(PR_SET_DUMPABLE, 0);
   // What the plug-in forks is orphaned to qelhost when its parent ends, so
   // that it is found and ended here, whatever group or session it went to.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -269,6 +366,11 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   const pid_t parent = getpid();
   const rlimit memory = {static_cast<rlim_t>(memoryLimitMiB) << 20,
                          static_cast<rlim_t>(memoryLimitMiB) << 20};
+  const bool asNobody =
+      geteuid() == 0 &&
+      std::all_of(readable.begin(), readable.end(),
+                  [](const std::string& path) { return OpenToAnyone(path, S_IROTH); }) &&
+      OpenToAnyone(ProgramPath(), S_IROTH | S_IXOTH);
 
   int initEnds[2] = {-1, -1};
   const char* namespaceSetting = std::getenv("QELHOST_PID_NAMESPACE");
@@ -287,6 +389,10 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     if (memoryLimitMiB > 0) {
       setrlimit(RLIMIT_AS, &memory);
     }
+    // No core file of the plug-in's process, with the run's memory in it,
+    // in qelhost's working folder, however the plug-in raises its limit.
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     dup2(outputEnds[1], STDOUT_FILENO);
     dup2(errorEnds[1], STDERR_FILENO);
     const int nothing = open("/dev/null", O_RDONLY);
@@ -294,9 +400,12 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
       dup2(nothing, STDIN_FILENO);
       close(nothing);
     }
-    // Only the channel's write end goes on into the new program.
-    fcntl(channelEnds[1], F_SETFD, 0);
+    InheritOnly(channelEnds[1]);
     setenv(channel::Variable, channelValue.c_str(), 1);
+    if (parentIsQelhost) {
+      unsetenv(channel::NamespaceVariable);
+    }
+    DropRootsRights(asNobody);
     execv("/proc/self/exe", argv.data());
     const std::string message = channel::Frame(monitor.Secret(), 1, channel::Kind::Error,
                                                "qelhost: error: cannot start the child process: " +
@@ -364,6 +473,7 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
       sigaction(WatchedSignals[index], &previous[index], nullptr);
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+    prctl(PR_SET_DUMPABLE, dumpable);
   };
   if (child < 0) {
     error = Failure("cannot start the child process");
@@ -554,7 +664,6 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   }
   EndEveryChild(stops > stopsBefore ? Clock::now() : std::max(endBy, Clock::now()), cleanup,
                 endedByItself && !inNamespace);
-  kill(-child, SIGKILL);
   // Everything the child wrote is in the pipes now.
   const int allReads = 1024;
   ReadAvailable(channelRead, allReads, fromChannel);
@@ -612,6 +721,8 @@ bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 namespace child {
 namespace {
+using namespace processes;
+
 int channelDescriptor = -1;
 
 bool WriteAll(int descriptor, std::string_view bytes) {
@@ -627,6 +738,48 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   }
   return true;
 }
+
+// Descriptors taken before the plug-in is loaded, given back for the look
+// at what it left running, which must not fail for want of one the plug-in
+// used up, and taken again after.
+int reserved[2] = {-1, -1};
+// In the run's own PID namespace, with a /proc of its own: every process
+// there but its first and this one is the run's.
+bool inRunNamespace = false;
+
+void Reserve() {
+  for (int& descriptor : reserved) {
+    if (descriptor < 0) {
+      descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+  }
+}
+
+void GiveBackReserved() {
+  for (int& descriptor : reserved) {
+    if (descriptor >= 0) {
+      close(descriptor);
+      descriptor = -1;
+    }
+  }
+}
+
+// Waits a moment at most for a killed process to go, and reaps it where it
+// is this process's child.
+void AwaitEnd(const ProcessHandle& process) {
+  siginfo_t info = {};
+  if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(process.Descriptor()), &info,
+             WEXITED | WNOHANG | WNOWAIT | __WALL) == 0) {
+    while (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(process.Descriptor()), &info,
+                  WEXITED | __WALL) < 0 &&
+           errno == EINTR) {
+    }
+    return;
+  }
+  pollfd ended = {process.Descriptor(), POLLIN, 0};
+  while (poll(&ended, 1, 1000) < 0 && errno == EINTR) {
+  }
+}
 }  // namespace
 
 bool OpenChannel(std::string& secret) {
@@ -640,6 +793,9 @@ bool OpenChannel(std::string& secret) {
   // memory that the system shows as the process's environment.
   std::fill(value, value + std::strlen(value), '0');
   unsetenv(channel::Variable);
+  inRunNamespace =
+      std::getenv(channel::NamespaceVariable) != nullptr && getpid() != 1 && ProcIsThisNamespaces();
+  unsetenv(channel::NamespaceVariable);
   if (!named || descriptor > 65535 || fcntl(static_cast<int>(descriptor), F_GETFD) < 0) {
     return false;
   }
@@ -649,39 +805,59 @@ bool OpenChannel(std::string& secret) {
   // What the plug-in starts stays below the child, whatever group or
   // session it goes to, so that the child finds it when a phase ends.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
+  // Nothing of the process for another to read, nor a core file of it.
+  // LeakSanitizer reads its own process through a helper that a process
+  // closed so would refuse.
+  if (!AddressSanitizer) {
+    prctl(PR_SET_DUMPABLE, 0);
+  }
+  Reserve();
   return true;
 }
 
-std::uint64_t EndLeftRunning() {
-  siginfo_t info = {};
-  // No child at all, the case of every plug-in that behaves.
-  if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-    return 0;
+LeftOver EndLeftRunning() {
+  LeftOver result;
+  int subreaper = 0;
+  if (prctl(PR_GET_CHILD_SUBREAPER, &subreaper) == 0 && subreaper == 0) {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    result.unchecked =
+        "it cleared the mark that keeps what it starts below qelhost's child "
+        "(PR_SET_CHILD_SUBREAPER)";
   }
-  // The plug-in's own zombies stay its own to reap; the living are ended,
-  // and what they leave comes to the child in turn.
-  // /proc names them by their ids outside a PID namespace of the run's own,
-  // kill and waitpid by those inside it.
+  // No child at all, the case of every plug-in that behaves, outside a
+  // namespace of the run's own: one system call.
+  if (!inRunNamespace && result.unchecked.empty() && !HasAnyChild()) {
+    return result;
+  }
+  GiveBackReserved();
+  // The living are ended, and what they leave comes to the child (or to the
+  // namespace's first process) in turn. The plug-in's own zombies stay its
+  // own to reap.
   std::vector<pid_t> ended;
   for (int round = 0; round < 1000; ++round) {
-    const std::vector<pid_t> living = LivingChildrenIds();
+    bool complete = true;
+    std::vector<ProcessHandle> living =
+        inRunNamespace ? LivingOthersOfTheNamespace(complete) : LivingChildren(complete);
+    if (!complete && result.unchecked.empty()) {
+      result.unchecked = "qelhost's child could not read the run's processes in /proc: " +
+                         std::string(std::strerror(errno));
+    }
     if (living.empty()) {
       break;
     }
-    std::vector<pid_t> inner;
-    for (pid_t process : living) {
-      inner.push_back(InnerId(process));
-      kill(inner.back(), SIGKILL);
-      if (std::find(ended.begin(), ended.end(), process) == ended.end()) {
-        ended.push_back(process);
+    for (const ProcessHandle& process : living) {
+      process.Kill();
+      if (std::find(ended.begin(), ended.end(), process.Id()) == ended.end()) {
+        ended.push_back(process.Id());
       }
     }
-    for (pid_t process : inner) {
-      while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
-      }
+    for (const ProcessHandle& process : living) {
+      AwaitEnd(process);
     }
   }
-  return ended.size();
+  Reserve();
+  result.ended = ended.size();
+  return result;
 }
 
 bool Write(std::string_view frames) { return WriteAll(channelDescriptor, frames); }

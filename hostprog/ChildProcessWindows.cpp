@@ -104,7 +104,8 @@ enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 }  // namespace
 
 bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
-                ChildMonitor& monitor, ChildRun& run, std::string& error) {
+                const std::vector<std::string>&, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE reads[3] = {nullptr, nullptr, nullptr};
   HANDLE writes[3] = {nullptr, nullptr, nullptr};
@@ -335,7 +336,7 @@ bool Write(std::string_view frames) { return WriteAll(channelHandle, frames); }
 
 // The child has no handle to its job: what the plug-in left is found when
 // the run ends.
-std::uint64_t EndLeftRunning() { return 0; }
+LeftOver EndLeftRunning() { return {}; }
 
 void MarkStandardStreams(std::string_view mark) {
   WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), mark);

@@ -165,7 +165,12 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
                                  std::chrono::seconds(timeLimit));
   hostprog::ChildRun run;
   std::string error;
-  if (!hostprog::RunInChild(hostprog::ChildArguments(options), memoryLimit, monitor, run, error)) {
+  std::vector<std::string> readable = {PluginPathOf(options)};
+  if (options.scenarioPath) {
+    readable.push_back(*options.scenarioPath);
+  }
+  if (!hostprog::RunInChild(hostprog::ChildArguments(options), memoryLimit, readable, monitor, run,
+                            error)) {
     err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }

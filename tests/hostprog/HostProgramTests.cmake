@@ -15,13 +15,28 @@ set(qel_module_suffix ${CMAKE_SHARED_MODULE_SUFFIX})
 # themselves, and the operating system is to.
 set(qel_sanitizers_leave_crashes "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
 
+# Run as root, qelhost runs the plug-in as another user, whom the system
+# refuses what it allows a process of qelhost's own user: the tests are run
+# by the user who configures them.
+set(qel_tests_run_as_root OFF)
+if(NOT WIN32)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE qel_user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(qel_user_id STREQUAL "0")
+    set(qel_tests_run_as_root ON)
+  endif()
+endif()
+
 # qel_expected_stderr(VARIABLE FILE): FILE, a NAME.stderr of this folder, or
 # on Windows NAME.windows.stderr where there is one, for a message the
-# system words otherwise there.
+# system words otherwise there, or run as root NAME.root.stderr where there
+# is one.
 function(qel_expected_stderr variable file)
   string(REGEX REPLACE "\\.stderr$" ".windows.stderr" windows_file ${file})
+  string(REGEX REPLACE "\\.stderr$" ".root.stderr" root_file ${file})
   if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${windows_file})
     set(file ${windows_file})
+  elseif(qel_tests_run_as_root AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${root_file})
+    set(file ${root_file})
   endif()
   set(${variable} ${file} PARENT_SCOPE)
 endfunction()
