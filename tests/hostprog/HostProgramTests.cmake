@@ -419,6 +419,49 @@ foreach(row
     "${setting};QELHOST_PID_NAMESPACE=no" ${transcript} ${status} ${row})
 endforeach()
 unset(qel_hostile_words)
+# Processes left where a careless clean-up would miss them or take others for
+# them: two in a PID namespace of the plug-in's own, whose ids there (1 and
+# 2) are those of other processes here; an orphan of a process that cleared
+# the mark keeping it below the child; one forked before the plug-in used up
+# every descriptor. Each is found, ended and said, and nothing else is ended.
+qel_hostile_row(leaves-a-namespace-of-its-own QELEvadingPlugin QEL_EVADE=own-namespace whole 1)
+qel_hostile_row(orphans-past-its-process QELEvadingPlugin QEL_EVADE=clears-subreaper whole 1)
+qel_hostile_row(uses-up-descriptors-and-forks QELEvadingPlugin QEL_EVADE=uses-up-descriptors whole
+  1)
+# Without qelhost's namespace, in a namespace of the test's own beside a
+# bystander, which must outlive the run.
+if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
+  set(qel_bystander_row spares-a-bystander)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${qel_bystander_row}/hostile.scenario)
+  configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
+  add_test(NAME ${qel_hostprog_prefix}crash.${qel_bystander_row}
+    COMMAND ${CMAKE_COMMAND} -DEXPECTED_EXIT=1 -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DSTDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/leaves-a-namespace-of-its-own.stderr-regex
+            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
+            -DACTUAL=${qel_hostprog_actual}/crash.${qel_bystander_row}
+            -DCHILD_MARKER=hostile/${qel_bystander_row}/hostile.scenario -P ${qel_compare_run}
+            -- sh ${CMAKE_CURRENT_LIST_DIR}/Bystander.sh -- ${qel_hostprog_program}
+            --plugin ${qel_hostprog_folder}/QELEvadingPlugin${qel_module_suffix} ${copy})
+  set(HOSTILE QELEvadingPlugin)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-whole.expected
+                 ${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected @ONLY)
+  set_tests_properties(${qel_hostprog_prefix}crash.${qel_bystander_row} PROPERTIES
+    ENVIRONMENT "QEL_EVADE=own-namespace;QELHOST_PID_NAMESPACE=no;${qel_sanitizers_leave_crashes}"
+    SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # A descriptor qelhost's caller left open is not the plug-in's: what it
+  # writes there fails, and the caller's file stays empty.
+  add_test(NAME ${qel_hostprog_prefix}crash.inherits-nothing
+    COMMAND ${CMAKE_COMMAND} -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
+            -DACTUAL=${qel_hostprog_actual}/crash.inherits-nothing -P ${qel_compare_run}
+            -- sh ${CMAKE_CURRENT_LIST_DIR}/WithDescriptorNine.sh
+            ${qel_hostprog_actual}/crash.inherits-nothing.log -- ${qel_hostprog_program}
+            --plugin ${qel_hostprog_folder}/QELEvadingPlugin${qel_module_suffix}
+            tests/hostprog/hostile.scenario)
+  set_tests_properties(${qel_hostprog_prefix}crash.inherits-nothing PROPERTIES
+    ENVIRONMENT "QEL_EVADE=writes-to-descriptor-9;${qel_sanitizers_leave_crashes}")
+endif()
+
 # An allocation past the memory limit fails, and is said so. AddressSanitizer
 # keeps the address space a limit would cut, so its build sets none.
 if(NOT "address" IN_LIST QEL_SANITIZERS)
