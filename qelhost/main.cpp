@@ -23,6 +23,7 @@
 #include "hostprog/ScenarioFile.h"
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
+#include "hostprog/Verdict.h"
 #include "validator/Validator.h"
 
 #include <fcntl.h>
@@ -178,14 +179,18 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
   return run.status;
 }
 
+// `verdictDue`: whether the run ends with qelhost's verdict, which help and
+// the default scenario's text, written to standard output, do not.
 int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-         int& endBySignal) {
+         int& endBySignal, bool& verdictDue) {
   hostprog::Options options;
   const std::string problem = hostprog::ParseOptions(arguments, options);
+  verdictDue = true;
   if (!problem.empty()) {
     BadUsage(err, problem);
     return BadInput;
   }
+  verdictDue = !options.help && !options.printDefault;
   if (options.help) {
     out << hostprog::UsageText() << scenario::FormatHelp() << hostprog::LimitsAndExitStatusText();
     return 0;
@@ -229,11 +234,12 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int endBySignal = 0;
+  bool verdictDue = false;
   // qelhost's child: what qelhost says goes on the channel, and the standard
   // streams are left to the plug-in.
   if (!arguments.empty() && arguments.front() == "--in-process" && hostprog::child::Start()) {
-    const int status =
-        Main(arguments, hostprog::child::Output(), hostprog::child::Errors(), endBySignal);
+    const int status = Main(arguments, hostprog::child::Output(), hostprog::child::Errors(),
+                            endBySignal, verdictDue);
     hostprog::child::ReportFinished(status);
     return status;
   }
@@ -242,12 +248,16 @@ int main(int argc, char** argv) {
   hostprog::CheckedOutput err(2);
   std::streambuf* const originalOut = std::cout.rdbuf(&out);
   std::streambuf* const originalErr = std::cerr.rdbuf(&err);
-  int status = Main(arguments, std::cout, std::cerr, endBySignal);
+  int status = Main(arguments, std::cout, std::cerr, endBySignal, verdictDue);
   std::cout.flush();
   if (out.Error() != 0) {
     std::cerr << "qelhost: error: cannot write to standard output: " << std::strerror(out.Error())
               << "\n";
     status = hostprog::OutputFailed;
+  }
+  // Last, once everything else is out.
+  if (verdictDue) {
+    std::cerr << hostprog::VerdictLine(endBySignal != 0 ? 128 + endBySignal : status, endBySignal);
   }
   std::cerr.flush();
   if (err.Error() != 0) {

@@ -41,16 +41,21 @@ function(qel_expected_stderr variable file)
   set(${variable} ${file} PARENT_SCOPE)
 endfunction()
 
-# qel_hostprog_test(NAME [STDOUT file] [STDERR file] [EXIT status]
+# qel_hostprog_test(NAME [NO_VERDICT] [STDOUT file] [STDERR file] [EXIT status]
 #                   [WORKING_DIRECTORY dir] [CHILD_MARKER text]
 #                   [DEFINE NAME=value...] [ARGS argument...])
 # Files are relative to this folder; the program runs in the source tree by
-# default. With CHILD_MARKER, no process of qelhost's child may be left after;
-# each DEFINE gives an @NAME@ of the expected files its value.
+# default. Standard error must end with qelhost's verdict for the exit
+# status, NO_VERDICT aside (help, the default scenario's text). With
+# CHILD_MARKER, no process of qelhost's child may be left after; each DEFINE
+# gives an @NAME@ of the expected files its value.
 function(qel_hostprog_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 run "" "STDOUT;STDERR;EXIT;WORKING_DIRECTORY;CHILD_MARKER"
-                        "DEFINE;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 run "NO_VERDICT"
+                        "STDOUT;STDERR;EXIT;WORKING_DIRECTORY;CHILD_MARKER" "DEFINE;ARGS")
   set(expectations "")
+  if(NOT run_NO_VERDICT)
+    list(APPEND expectations -DVERDICT=ON)
+  endif()
   if(run_CHILD_MARKER)
     list(APPEND expectations -DCHILD_MARKER=${run_CHILD_MARKER})
   endif()
@@ -102,7 +107,8 @@ foreach(scenario_file ${qel_scenarios})
 endforeach()
 # The built-in default is the file's text, and prints the same.
 qel_hostprog_test(golden.builtin-default STDOUT ../../scenarios/default.expected)
-qel_hostprog_test(print-default STDOUT ../../scenarios/default.scenario ARGS --print-default)
+qel_hostprog_test(print-default NO_VERDICT STDOUT ../../scenarios/default.scenario
+  ARGS --print-default)
 
 # The end of a run reports each way a plug-in can leave the host worse off.
 qel_hostprog_test(golden.misbehaving-plugin
@@ -203,7 +209,7 @@ if(NOT WIN32)
       endif()
       add_test(NAME ${qel_hostprog_prefix}output.${output}.${mode}
         COMMAND ${CMAKE_COMMAND} -DEXPECTED_STDERR=${CMAKE_CURRENT_LIST_DIR}/bad/${output}.stderr
-                -DEXPECTED_EXIT=4 -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+                -DEXPECTED_EXIT=4 -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
                 -DACTUAL=${qel_hostprog_actual}/output.${output}.${mode} -P ${qel_compare_run}
                 -- sh -c "exec \"$0\" \"$@\" ${redirection}" ${qel_hostprog_program} ${mode_argument})
     endforeach()
@@ -435,7 +441,7 @@ if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${qel_bystander_row}/hostile.scenario)
   configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
   add_test(NAME ${qel_hostprog_prefix}crash.${qel_bystander_row}
-    COMMAND ${CMAKE_COMMAND} -DEXPECTED_EXIT=1 -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -DEXPECTED_EXIT=1 -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
             -DSTDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/leaves-a-namespace-of-its-own.stderr-regex
             -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
             -DACTUAL=${qel_hostprog_actual}/crash.${qel_bystander_row}
@@ -451,7 +457,7 @@ if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
   # A descriptor qelhost's caller left open is not the plug-in's: what it
   # writes there fails, and the caller's file stays empty.
   add_test(NAME ${qel_hostprog_prefix}crash.inherits-nothing
-    COMMAND ${CMAKE_COMMAND} -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
             -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
             -DACTUAL=${qel_hostprog_actual}/crash.inherits-nothing -P ${qel_compare_run}
             -- sh ${CMAKE_CURRENT_LIST_DIR}/WithDescriptorNine.sh
