@@ -493,6 +493,13 @@ std::string ChildMonitor::WhatItWrote() const {
   return what.empty() ? what : what + ", shown above";
 }
 
+std::size_t ChildMonitor::PhaseNumber() const {
+  if (finished_ || phase_.kind == Phase::Kind::Teardown) {
+    return expected_.steps.size() + 1;
+  }
+  return phase_.kind == Phase::Kind::Step ? phase_.step : 0;
+}
+
 void ChildMonitor::SignalFromPlugin(const std::string& signal) {
   signalled_ = true;
   Err() << "qelhost: error: the plug-in's process sent qelhost " << signal << " " << PhaseText()

@@ -75,6 +75,10 @@ class ChildMonitor {
   bool PastTimeLimit() const { return clock_() >= Deadline(); }
   std::chrono::seconds TimeLimit() const { return timeLimit_; }
 
+  // The phase the run is in, numbered as JUnitReport does: 0 for loading
+  // (and before it, and a validation), each step's number, then the end.
+  std::size_t PhaseNumber() const;
+
   // A signal that the plug-in's process or one it started sent qelhost;
   // misbehaving, said with the phase.
   void SignalFromPlugin(const std::string& signal);

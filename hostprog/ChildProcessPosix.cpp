@@ -321,8 +321,8 @@ bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLivin
 }  // namespace
 
 bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
-                const std::vector<std::string>& readable, ChildMonitor& monitor, ChildRun& run,
-                std::string& error) {
+                bool coreFiles, const std::vector<std::string>& readable, ChildMonitor& monitor,
+                ChildRun& run, std::string& error) {
   int channelEnds[2] = {-1, -1};
   int outputEnds[2] = {-1, -1};
   int errorEnds[2] = {-1, -1};
@@ -392,7 +392,9 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     // No core file of the plug-in's process, with the run's memory in it,
     // in qelhost's working folder, however the plug-in raises its limit.
     const rlimit noCore = {0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
+    if (!coreFiles) {
+      setrlimit(RLIMIT_CORE, &noCore);
+    }
     dup2(outputEnds[1], STDOUT_FILENO);
     dup2(errorEnds[1], STDERR_FILENO);
     const int nothing = open("/dev/null", O_RDONLY);
@@ -808,7 +810,10 @@ bool OpenChannel(std::string& secret) {
   // Nothing of the process for another to read, nor a core file of it.
   // LeakSanitizer reads its own process through a helper that a process
   // closed so would refuse.
-  if (!AddressSanitizer) {
+  // Where qelhost allows core files (--core-files), its hard limit stays.
+  rlimit core = {};
+  getrlimit(RLIMIT_CORE, &core);
+  if (!AddressSanitizer && core.rlim_max == 0) {
     prctl(PR_SET_DUMPABLE, 0);
   }
   Reserve();

@@ -103,7 +103,7 @@ enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
 }  // namespace
 
-bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
+bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB, bool,
                 const std::vector<std::string>&, ChildMonitor& monitor, ChildRun& run,
                 std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -537,6 +537,34 @@ if("QELEscapingPlugin" IN_LIST QEL_HOSTILE_FIXTURES AND NOT "address" IN_LIST QE
   endforeach()
 endif()
 
+# --junit: a case for loading, each step and the end of the run, the
+# failure with qelhost's words in the step they name and the cases past it
+# skipped; a validation, a case for its seed. A report left from before goes
+# first: this one's stands on it.
+foreach(row "behaves;;0;scenarios/default.scenario"
+            "hangs-in-step-4;QELLoopingPlugin;5;--time-limit;1;tests/hostprog/hostile.scenario"
+            "validates;;0;--validate;--steps;300;--seed;7")
+  list(POP_FRONT row name plugin exit)
+  set(plugin_arguments "")
+  if(plugin)
+    if(NOT plugin IN_LIST QEL_HOSTILE_FIXTURES)
+      continue()
+    endif()
+    set(plugin_arguments --plugin ${qel_hostprog_folder}/${plugin}${qel_module_suffix})
+  endif()
+  set(report ${qel_hostprog_actual}/junit.${name}.xml)
+  add_test(NAME ${qel_hostprog_prefix}junit.${name}
+    COMMAND ${CMAKE_COMMAND} -DEXPECTED_STDOUT=${CMAKE_CURRENT_LIST_DIR}/junit/${name}.xml
+            -DEXPECTED_EXIT=${exit} -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DACTUAL=${qel_hostprog_actual}/junit.${name} -P ${qel_compare_run}
+            -- sh -c "echo stale >\"$0\" && exec sh \"$@\"" ${report}
+            ${CMAKE_CURRENT_LIST_DIR}/ShowReport.sh ${report} --
+            ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program} ${plugin_arguments}
+            --junit ${report} ${row})
+  set_tests_properties(${qel_hostprog_prefix}junit.${name} PROPERTIES
+    ENVIRONMENT "QEL_LOOP_AT=notification;${qel_sanitizers_leave_crashes}" TIMEOUT 60)
+endforeach()
+
 # The page on qelhost in step with its --help: options, steps, faults, exit statuses.
 add_test(NAME ${qel_hostprog_prefix}help-in-docs
   COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${CMAKE_CROSSCOMPILING_EMULATOR};${qel_hostprog_program}"
