@@ -18,6 +18,10 @@ const std::size_t LongestLine = 4096;
 const std::size_t MostMark = 64;
 // Stretches of stray bytes on the channel told; the rest are counted.
 const std::uint64_t ShownStretches = 100;
+// Reports of the plug-in's own on the channel told; the rest are counted.
+const std::uint64_t ShownForgeries = 100;
+// Different lines said once in a phase; past them, each is said as it comes.
+const std::size_t MostSaidOnce = 64;
 
 std::string Lines(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
@@ -134,6 +138,7 @@ void ChildMonitor::EnterPhase(const std::string& payload) {
       Forged(report, "out of the run's order");
       return;
     }
+    SayRepeats();
     phase_ = *next;
     signOfLife_ = true;
   }
@@ -247,8 +252,35 @@ void ChildMonitor::TakeUnchecked(const std::string& payload) {
         << ": " << text::EscapedForMessage(payload) << "\n";
 }
 
+void ChildMonitor::SayOnce(const std::string& line) {
+  for (auto& [said, again] : saidOnce_) {
+    if (said == line) {
+      ++again;
+      return;
+    }
+  }
+  if (saidOnce_.size() < MostSaidOnce) {
+    saidOnce_.emplace_back(line, 0);
+  }
+  Err() << line << "\n";
+}
+
+void ChildMonitor::SayRepeats() {
+  for (const auto& [said, again] : saidOnce_) {
+    if (again > 0) {
+      Err() << said << ", and " << again << (again == 1 ? " time" : " times")
+            << " more after that\n";
+    }
+  }
+  saidOnce_.clear();
+}
+
 void ChildMonitor::Forged(const std::string& report, const std::string& why) {
   forged_ = true;
+  if (++forgedTold_ > ShownForgeries) {
+    ++forgedNotShown_;
+    return;
+  }
   Err() << "qelhost: error: the plug-in wrote a report of its own on qelhost's channel "
         << PhaseText() << ": " << report << ", " << why << "\n";
 }
@@ -439,6 +471,11 @@ void ChildMonitor::Conclude() {
     writing->cutting = false;
   }
   Release(true);
+  SayRepeats();
+  if (forgedNotShown_ > 0) {
+    Err() << "qelhost: the plug-in wrote " << forgedNotShown_
+          << " more reports of its own on qelhost's channel, not shown\n";
+  }
   if (strayNotShown_ > 0) {
     Err() << "qelhost: the plug-in wrote " << Bytes(strayNotShown_)
           << " more on qelhost's channel, not shown\n";
@@ -502,14 +539,13 @@ std::size_t ChildMonitor::PhaseNumber() const {
 
 void ChildMonitor::SignalFromPlugin(const std::string& signal) {
   signalled_ = true;
-  Err() << "qelhost: error: the plug-in's process sent qelhost " << signal << " " << PhaseText()
-        << "\n";
+  SayOnce("qelhost: error: the plug-in's process sent qelhost " + signal + " " + PhaseText());
   err_.flush();
 }
 
 void ChildMonitor::Continued() {
-  Err() << "qelhost: note: qelhost was stopped and continued " << PhaseText()
-        << ": the plug-in's process and the time limit went on meanwhile\n";
+  SayOnce("qelhost: note: qelhost was stopped and continued " + PhaseText() +
+          ": the plug-in's process and the time limit went on meanwhile");
   err_.flush();
 }
 

@@ -143,6 +143,12 @@ class ChildMonitor {
   bool FollowsCurrent(const Phase& next) const;
   bool MayFinishWith(int status) const;
   void Forged(const std::string& report, const std::string& why);
+  // Says `line` (its end aside) the first time it comes in the phase, and
+  // counts it after that: a plug-in that repeats an event a million times
+  // gets one line for it, and one with the count.
+  void SayOnce(const std::string& line);
+  // The counts of the lines said once, said; at each change of phase and at the end.
+  void SayRepeats();
   void NoteStrayBytes();
   // `hung`: for a child stopped past the time limit, which has told its
   // validation's steps while it did not move on.
@@ -190,6 +196,11 @@ class ChildMonitor {
   Writing output_{PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in"};
   Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in"};
   std::vector<HeldLine> held_;
+  // The lines said once in this phase, in order, with how often each came again.
+  std::vector<std::pair<std::string, std::uint64_t>> saidOnce_;
+  // Reports of the plug-in's own told, and those past the ones told.
+  std::uint64_t forgedTold_ = 0;
+  std::uint64_t forgedNotShown_ = 0;
 };
 
 }  // namespace hostprog

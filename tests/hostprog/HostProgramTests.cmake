@@ -406,6 +406,9 @@ foreach(signal TERM USR1 ALRM QUIT)
   qel_hostile_row(signals-qelhost-SIG${signal} QELSignallingPlugin QEL_SIGNAL=${signal} whole 1)
 endforeach()
 qel_hostile_row(stops-its-process QELSignallingPlugin QEL_SIGNAL=STOP to-step-4 5 --time-limit 2)
+# A flood of signals is said once, with how many more came (run as root,
+# the plug-in's process may send none: it says so on standard error).
+qel_hostile_row(signals-qelhost-a-flood QELSignallingPlugin QEL_SIGNAL=USR1-FLOOD whole 1)
 # Where the system allows it the child is the first process of a PID
 # namespace of its own, whose first process stands in for qelhost there;
 # without one, qelhost itself takes the signals, adopts what is left and
