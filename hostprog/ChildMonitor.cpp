@@ -139,6 +139,7 @@ void ChildMonitor::EnterPhase(const std::string& payload) {
       return;
     }
     SayRepeats();
+    previousPhaseText_ = PhaseText();
     phase_ = *next;
     signOfLife_ = true;
   }
@@ -273,6 +274,20 @@ void ChildMonitor::SayRepeats() {
     }
   }
   saidOnce_.clear();
+}
+
+void ChildMonitor::LeftRunningWhenPhaseEnded(std::uint64_t processes, const std::string& problem) {
+  if (!problem.empty() && !unchecked_) {
+    unchecked_ = true;
+    Err() << "qelhost: error: what the plug-in left running could not be checked "
+          << previousPhaseText_ << ": " << problem << "\n";
+  }
+  if (processes > 0) {
+    leftWhenReturning_ += processes;
+    Err() << "qelhost: error: the plug-in left " << Processes(processes) << " running "
+          << previousPhaseText_ << ", after it returned: qelhost ended "
+          << (processes == 1 ? "it" : "them") << "\n";
+  }
 }
 
 void ChildMonitor::Forged(const std::string& report, const std::string& why) {

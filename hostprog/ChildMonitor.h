@@ -85,6 +85,10 @@ class ChildMonitor {
   // Processes of the run still alive once the child ended on its own, which
   // qelhost then ended.
   void LeftRunning(std::size_t processes);
+  // What qelhost itself found the phase before the current one left running
+  // and ended (`processes`), or why it could not look (`problem`), where the
+  // child cannot look itself (Windows).
+  void LeftRunningWhenPhaseEnded(std::uint64_t processes, const std::string& problem);
   // The child's process was stopped by `signal`, or went on again (empty).
   void ChildStopped(const std::string& signal) { childStopped_ = signal; }
   // qelhost was continued after a stop, from outside the run.
@@ -196,6 +200,8 @@ class ChildMonitor {
   Writing output_{PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in"};
   Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in"};
   std::vector<HeldLine> held_;
+  // How the phase before this one is said.
+  std::string previousPhaseText_ = "before loading the plug-in";
   // The lines said once in this phase, in order, with how often each came again.
   std::vector<std::pair<std::string, std::uint64_t>> saidOnce_;
   // Reports of the plug-in's own told, and those past the ones told.

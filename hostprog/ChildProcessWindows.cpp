@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <io.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,6 +102,104 @@ LONG WINAPI EndAtStackOverflow(EXCEPTION_POINTERS* exception) {
 
 enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
+// The processes of the job but `child`, each opened by its id and ended
+// only once the system says it is in the job: an id may be another
+// process's by the time it is opened. How many; `problem` set when the job
+// could not be read.
+std::uint64_t EndOthersInJob(HANDLE job, DWORD child, std::string& problem) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+  if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                 sizeof accounting, nullptr)) {
+    problem = ErrorText("qelhost could not query the child's job");
+    return 0;
+  }
+  // Only the child, the case of every plug-in that behaves: one call.
+  if (accounting.ActiveProcesses <= 1) {
+    return 0;
+  }
+  struct {
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+    ULONG_PTR more[1023];
+  } ids = {};
+  ids.list.NumberOfAssignedProcesses = 1024;
+  std::uint64_t ended = 0;
+  for (int round = 0; round < 100; ++round) {
+    if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) {
+      problem = ErrorText("qelhost could not list the child's job");
+      break;
+    }
+    bool any = false;
+    for (DWORD index = 0; index < ids.list.NumberOfProcessIdsInList; ++index) {
+      const DWORD id = static_cast<DWORD>(ids.list.ProcessIdList[index]);
+      if (id == child) {
+        continue;
+      }
+      HANDLE process = OpenProcess(
+          PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+      if (process == nullptr) {
+        continue;
+      }
+      BOOL inJob = FALSE;
+      if (IsProcessInJob(process, job, &inJob) && inJob &&
+          WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process, StoppedHere);
+        WaitForSingleObject(process, 1000);
+        ++ended;
+        any = true;
+      }
+      CloseHandle(process);
+    }
+    if (!any) {
+      break;
+    }
+  }
+  return ended;
+}
+
+// qelhost's own process object opens for nobody but to wait on it and ask
+// its name and exit code: not to end, suspend, read or write it, nor to take
+// its handles, nor, for its owner, to change that, where the system checks
+// (an administrator's debug privilege passes regardless; Wine checks none).
+void CloseQelhostsProcess() {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  // SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, to everyone and to the
+  // owner, whose implicit rights (READ_CONTROL, WRITE_DAC) this takes away.
+  if (ConvertStringSecurityDescriptorToSecurityDescriptorA(
+          "D:P(A;;0x101000;;;WD)(A;;0x101000;;;OW)", SDDL_REVISION_1, &descriptor, nullptr)) {
+    SetKernelObjectSecurity(GetCurrentProcess(), DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+  }
+}
+
+// The attribute list that gives the child these handles and no other of
+// qelhost's inheritable ones; null where the system has none.
+LPPROC_THREAD_ATTRIBUTE_LIST InheritedOnly(HANDLE* handles, std::size_t count) {
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  auto* list = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, size));
+  if (list == nullptr) {
+    return nullptr;
+  }
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+    HeapFree(GetProcessHeap(), 0, list);
+    return nullptr;
+  }
+  if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
+                                 count * sizeof(HANDLE), nullptr, nullptr)) {
+    DeleteProcThreadAttributeList(list);
+    HeapFree(GetProcessHeap(), 0, list);
+    return nullptr;
+  }
+  return list;
+}
+
+void FreeAttributes(LPPROC_THREAD_ATTRIBUTE_LIST list) {
+  if (list != nullptr) {
+    DeleteProcThreadAttributeList(list);
+    HeapFree(GetProcessHeap(), 0, list);
+  }
+}
+
 }  // namespace
 
 bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB, bool,
@@ -149,19 +248,26 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
       channel::Variable,
       channel::VariableValue(reinterpret_cast<std::uintptr_t>(writes[0]), monitor.Secret())
           .c_str());
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nothing;
-  startup.hStdOutput = writes[1];
-  startup.hStdError = writes[2];
+  STARTUPINFOEXA startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = nothing;
+  startup.StartupInfo.hStdOutput = writes[1];
+  startup.StartupInfo.hStdError = writes[2];
+  // Its standard handles and the channel, and nothing else qelhost's caller
+  // left inheritable.
+  HANDLE inherited[] = {nothing, writes[1], writes[2], writes[0]};
+  startup.lpAttributeList = InheritedOnly(inherited, std::size(inherited));
   PROCESS_INFORMATION child = {};
   // A group of its own, as on Linux: a Ctrl-C at the console is qelhost's to
   // handle, not the child's to die of.
-  const BOOL started = jobMade && CreateProcessA(program, commandLine.data(), nullptr, nullptr,
-                                                 TRUE, CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP,
-                                                 nullptr, nullptr, &startup, &child);
+  const DWORD creation = CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP |
+                         (startup.lpAttributeList != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
+  const BOOL started = jobMade && startup.lpAttributeList != nullptr &&
+                       CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, creation,
+                                      nullptr, nullptr, &startup.StartupInfo, &child);
   const DWORD startError = GetLastError();
+  FreeAttributes(startup.lpAttributeList);
   SetEnvironmentVariableA(channel::Variable, nullptr);
   for (HANDLE handle : {writes[0], writes[1], writes[2], nothing}) {
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
@@ -187,6 +293,7 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     }
     return false;
   }
+  CloseQelhostsProcess();
   ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   SetConsoleCtrlHandler(OnControl, TRUE);
@@ -204,7 +311,14 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   Ending ending = Ending::ByItself;
   for (;;) {
     // Anonymous pipes cannot be waited on: they are looked at between short waits.
+    const std::size_t phaseBefore = monitor.PhaseNumber();
     const bool readChannel = ReadAvailable(channelRead, mostReads, fromChannel);
+    if (monitor.PhaseNumber() != phaseBefore) {
+      // What the phase just ended left running, ended and said with it.
+      std::string problem;
+      const std::uint64_t left = EndOthersInJob(job, child.dwProcessId, problem);
+      monitor.LeftRunningWhenPhaseEnded(left, problem);
+    }
     const bool readOutput = ReadAvailable(outputRead, mostReads, fromOutput);
     const bool readError = ReadAvailable(errorRead, mostReads, fromError);
     const bool read = readChannel || readOutput || readError;
@@ -334,8 +448,9 @@ bool OpenChannel(std::string& secret) {
 
 bool Write(std::string_view frames) { return WriteAll(channelHandle, frames); }
 
-// The child has no handle to its job: what the plug-in left is found when
-// the run ends.
+// A child holds no handle to its job, which would keep the job, and so
+// itself, alive once qelhost is gone: qelhost looks at the job when a phase
+// ends.
 LeftOver EndLeftRunning() { return {}; }
 
 void MarkStandardStreams(std::string_view mark) {

@@ -471,6 +471,11 @@ if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
     ENVIRONMENT "QEL_EVADE=writes-to-descriptor-9;${qel_sanitizers_leave_crashes}")
 endif()
 
+# On Windows: a process the plug-in starts is ended with its step, or at the
+# latest with the run (under Wine the job's count of its processes lags);
+# qelhost's own process refuses to be opened to be ended.
+qel_hostile_row(spawns-a-process QELSpawningPlugin QEL_SPAWN=process whole 1)
+qel_hostile_row(ends-its-host QELSpawningPlugin QEL_SPAWN=ends-its-host whole 1)
 # An allocation past the memory limit fails, and is said so. AddressSanitizer
 # keeps the address space a limit would cut, so its build sets none.
 if(NOT "address" IN_LIST QEL_SANITIZERS)
