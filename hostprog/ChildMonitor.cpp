@@ -361,7 +361,7 @@ void ChildMonitor::FromPlugin(PluginStream stream, const char* data, std::size_t
   Writing& writing = stream == PluginStream::Output ? output_ : error_;
   writing.pending.append(data, size);
   CutMarks(writing);
-  Release(false);
+  PrintHeldLines(false);
   err_.flush();
 }
 
@@ -449,7 +449,7 @@ void ChildMonitor::Hold(Writing& writing, std::string line, bool cut) {
   }
 }
 
-void ChildMonitor::Release(bool all) {
+void ChildMonitor::PrintHeldLines(bool all) {
   const std::size_t open = std::min(output_.marks, error_.marks);
   std::stable_sort(held_.begin(), held_.end(), [](const HeldLine& a, const HeldLine& b) {
     return a.mark != b.mark ? a.mark < b.mark : a.stream < b.stream;
@@ -485,7 +485,7 @@ void ChildMonitor::Conclude() {
     // A line ended by a mark or the end ends its cutting.
     writing->cutting = false;
   }
-  Release(true);
+  PrintHeldLines(true);
   SayRepeats();
   if (forgedNotShown_ > 0) {
     Err() << "qelhost: the plug-in wrote " << forgedNotShown_

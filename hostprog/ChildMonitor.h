@@ -162,7 +162,7 @@ class ChildMonitor {
   void AddText(Writing& writing, std::string_view text);
   void Hold(Writing& writing, std::string line, bool cut = false);
   // Shows the held lines of every phase both streams are past, or all.
-  void Release(bool all);
+  void PrintHeldLines(bool all);
   std::ostream& Err();
   // Once the child is gone: what was left on the channel, and how much the
   // plug-in wrote that was not shown.

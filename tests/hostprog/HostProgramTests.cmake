@@ -227,21 +227,21 @@ endif()
 # the verdict.
 qel_hostprog_test(validation-without-a-terminal STDOUT validated.expected
   ARGS --validate --steps 3000)
-if(NOT WIN32 AND TARGET QELPrtTRCrossHighlight_broken_walks_first_to_last)
-  foreach(row "progress-on-a-terminal;QELPrtTRCrossHighlight;validating, 3000 of 3000 steps done"
-              "progress-while-shortening;QELPrtTRCrossHighlight_broken_walks_first_to_last;shortening the diverging run, [0-9]+ runs? tried")
+# The shortening shows on a fixture of these tests whose command never
+# highlights (the looping one, told no place to loop), which diverges at once.
+if(NOT WIN32 AND "QELLoopingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
+  foreach(row "progress-on-a-terminal;$<TARGET_FILE:QELPrtTRCrossHighlight>;validating, 3000 of 3000 steps done"
+              "progress-while-shortening;${qel_hostprog_folder}/QELLoopingPlugin${qel_module_suffix};shortening the diverging run, [0-9]+ runs? tried")
     list(GET row 0 name)
     list(GET row 1 plugin)
     list(GET row 2 line)
     add_test(NAME ${qel_hostprog_prefix}${name}
       COMMAND script -qefc
-              "'${qel_hostprog_program}' --validate --steps 3000 --plugin '$<TARGET_FILE:${plugin}>'"
+              "'${qel_hostprog_program}' --validate --steps 3000 --plugin '${plugin}'"
               /dev/null)
-    # A broken variant is built by its own test (cmake/CommandVariant.cmake).
     set_tests_properties(${qel_hostprog_prefix}${name} PROPERTIES
       PASS_REGULAR_EXPRESSION "\rqelhost: ${line}[^\r\n]*, seed 1"
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
-      FIXTURES_REQUIRED ${plugin})
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endif()
 
