@@ -19,8 +19,6 @@
 #include "harness/TextEscape.h"
 #include "hostprog/AddressSanitizer.h"
 #include "hostprog/CheckedOutput.h"
-#include "hostprog/ChildProcess.h"
-#include "hostprog/ChildReports.h"
 #include "hostprog/DefaultScenario.h"
 #include "hostprog/JUnitReport.h"
 #include "hostprog/Limits.h"
@@ -29,6 +27,8 @@
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
 #include "hostprog/Verdict.h"
+#include "hostprog/child/ChildProcess.h"
+#include "hostprog/child/Reports.h"
 #include "validator/Validator.h"
 
 #include <fcntl.h>

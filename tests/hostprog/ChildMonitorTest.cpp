@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "hostprog/ChildChannel.h"
-#include "hostprog/ChildMonitor.h"
+#include "hostprog/child/Channel.h"
+#include "hostprog/child/Monitor.h"
 #include "hostprog/Options.h"
 #include "support/RowName.h"
 

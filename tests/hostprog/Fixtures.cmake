@@ -30,7 +30,7 @@ foreach(kind IN LISTS qel_hostile_kinds)
   list(APPEND QEL_HOSTILE_FIXTURES QEL${kind}Plugin)
 endforeach()
 if(TARGET QELForgingPlugin)
-  target_sources(QELForgingPlugin PRIVATE ${PROJECT_SOURCE_DIR}/hostprog/ChildChannel.cpp)
+  target_sources(QELForgingPlugin PRIVATE ${PROJECT_SOURCE_DIR}/hostprog/child/Channel.cpp)
 endif()
 # The real command, stuck for good at the 1500th selection change it hears:
 # a validation that hangs in a step of its own, many steps in. A patch of

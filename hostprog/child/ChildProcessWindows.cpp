@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "hostprog/ChildChannel.h"
-#include "hostprog/ChildProcess.h"
-#include "hostprog/ChildReports.h"
+#include "hostprog/child/Channel.h"
+#include "hostprog/child/ChildProcess.h"
+#include "hostprog/child/Reports.h"
 
 namespace hostprog {
 namespace {

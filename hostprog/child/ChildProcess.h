@@ -6,14 +6,15 @@
 // own and gets SIGKILL when qelhost dies, and what it leaves is found as
 // qelhost's children, qelhost being their subreaper; on Windows it is in a
 // job that ends with qelhost's handle to it. Each system has its own
-// ChildProcess*.cpp.
+// ChildProcess*.cpp; on Linux the launch, the watch and the teardown are
+// files of their own (PosixParts.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "hostprog/ChildMonitor.h"
+#include "hostprog/child/Monitor.h"
 
 namespace hostprog {
 

@@ -1,4 +1,4 @@
-#include "hostprog/ChildMonitor.h"
+#include "hostprog/child/Monitor.h"
 
 #include <algorithm>
 #include <cstddef>

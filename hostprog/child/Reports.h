@@ -30,7 +30,7 @@ void ReportShortening(int runs);
 // Just before the child returns `status`.
 void ReportFinished(int status);
 
-// Each system's own (ChildProcess*.cpp): the channel's end, opened, and the
+// Each system's own (InChildPosix.cpp, ChildProcessWindows.cpp): the channel's end, opened, and the
 // run's secret, both taken out of the environment; one write of whole frames
 // to it, false once it fails; a mark written to both standard streams.
 bool OpenChannel(std::string& secret);

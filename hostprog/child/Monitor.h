@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hostprog/ChildChannel.h"
 #include "hostprog/ProgressLine.h"
+#include "hostprog/child/Channel.h"
 
 namespace hostprog {
 

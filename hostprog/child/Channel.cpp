@@ -1,4 +1,4 @@
-#include "hostprog/ChildChannel.h"
+#include "hostprog/child/Channel.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-#include "hostprog/ChildReports.h"
+#include "hostprog/child/Reports.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,8 +14,8 @@
 #include <thread>
 #include <utility>
 
-#include "hostprog/ChildChannel.h"
 #include "hostprog/Options.h"
+#include "hostprog/child/Channel.h"
 
 namespace hostprog::child {
 namespace {

@@ -1,4 +1,4 @@
-#include "hostprog/ProcessTree.h"
+#include "hostprog/child/ProcessTree.h"
 
 #include <dirent.h>
 #include <poll.h>
