@@ -200,11 +200,39 @@ void FreeAttributes(LPPROC_THREAD_ATTRIBUTE_LIST list) {
   }
 }
 
-}  // namespace
+// The child as launched: its process in its job, and qelhost's ends of its pipes.
+struct LaunchedChild {
+  HANDLE process = nullptr;
+  DWORD id = 0;
+  HANDLE job = nullptr;
+  HANDLE channelRead = nullptr;
+  HANDLE outputRead = nullptr;
+  HANDLE errorRead = nullptr;
 
-bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB, bool,
-                const std::vector<std::string>&, ChildMonitor& monitor, ChildRun& run,
-                std::string& error) {
+  bool ReadChannel(ChildMonitor& monitor, int most) {
+    return ReadAvailable(channelRead, most, [&](const char* data, std::size_t size) {
+      monitor.FromChannel(data, size);
+    });
+  }
+  bool ReadOutput(ChildMonitor& monitor, int most) {
+    return ReadAvailable(outputRead, most, [&](const char* data, std::size_t size) {
+      monitor.FromPlugin(PluginStream::Output, data, size);
+    });
+  }
+  bool ReadError(ChildMonitor& monitor, int most) {
+    return ReadAvailable(errorRead, most, [&](const char* data, std::size_t size) {
+      monitor.FromPlugin(PluginStream::Error, data, size);
+    });
+  }
+};
+
+// Reads of a pipe between two looks at the rest.
+const int MostReads = 16;
+
+// Starts the child, suspended until it is in a job of its own; false, with
+// the reason, when it could not be.
+bool Launch(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
+            const std::string& secret, LaunchedChild& launched, std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE reads[3] = {nullptr, nullptr, nullptr};
   HANDLE writes[3] = {nullptr, nullptr, nullptr};
@@ -220,9 +248,6 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     }
     SetHandleInformation(reads[pipe], HANDLE_FLAG_INHERIT, 0);
   }
-  HANDLE& channelRead = reads[0];
-  HANDLE& outputRead = reads[1];
-  HANDLE& errorRead = reads[2];
   HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                &inheritable, OPEN_EXISTING, 0, nullptr);
   // Whatever runs in the job ends when qelhost's handle to it closes, however
@@ -246,8 +271,7 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   }
   SetEnvironmentVariableA(
       channel::Variable,
-      channel::VariableValue(reinterpret_cast<std::uintptr_t>(writes[0]), monitor.Secret())
-          .c_str());
+      channel::VariableValue(reinterpret_cast<std::uintptr_t>(writes[0]), secret).c_str());
   STARTUPINFOEXA startup = {};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
@@ -297,36 +321,37 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   SetConsoleCtrlHandler(OnControl, TRUE);
+  launched.process = child.hProcess;
+  launched.id = child.dwProcessId;
+  launched.job = job;
+  launched.channelRead = reads[0];
+  launched.outputRead = reads[1];
+  launched.errorRead = reads[2];
+  return true;
+}
 
-  const int mostReads = 16;
-  auto fromOutput = [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Output, data, size);
-  };
-  auto fromError = [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Error, data, size);
-  };
-  auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
-
+// Watches the child until it ends, the time limit passes or qelhost is stopped.
+Ending Watch(LaunchedChild& launched, ChildMonitor& monitor) {
   // By the clock, however much the child writes meanwhile.
   Ending ending = Ending::ByItself;
   for (;;) {
     // Anonymous pipes cannot be waited on: they are looked at between short waits.
     const std::size_t phaseBefore = monitor.PhaseNumber();
-    const bool readChannel = ReadAvailable(channelRead, mostReads, fromChannel);
+    const bool readChannel = launched.ReadChannel(monitor, MostReads);
     if (monitor.PhaseNumber() != phaseBefore) {
       // What the phase just ended left running, ended and said with it.
       std::string problem;
-      const std::uint64_t left = EndOthersInJob(job, child.dwProcessId, problem);
+      const std::uint64_t left = EndOthersInJob(launched.job, launched.id, problem);
       monitor.LeftRunningWhenPhaseEnded(left, problem);
     }
-    const bool readOutput = ReadAvailable(outputRead, mostReads, fromOutput);
-    const bool readError = ReadAvailable(errorRead, mostReads, fromError);
+    const bool readOutput = launched.ReadOutput(monitor, MostReads);
+    const bool readError = launched.ReadError(monitor, MostReads);
     const bool read = readChannel || readOutput || readError;
     if (stopping) {
       ending = Ending::QelhostStopped;
       break;
     }
-    if (WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(launched.process, 0) == WAIT_OBJECT_0) {
       break;
     }
     if (monitor.PastTimeLimit()) {
@@ -336,35 +361,40 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     if (!read) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(monitor.Deadline() - Clock::now()).count();
-      WaitForSingleObject(child.hProcess, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
+      WaitForSingleObject(launched.process, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
     }
   }
+  return ending;
+}
 
+// Ends the job and everything in it, reads what is left and gives the
+// monitor the run's ending; qelhost's exit status in `run`.
+void TearDown(LaunchedChild& launched, Ending ending, ChildMonitor& monitor, ChildRun& run) {
   // What the plug-in started and left running when the child ended on its own.
   std::size_t leftRunning = 0;
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
   if (ending == Ending::ByItself &&
-      QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+      QueryInformationJobObject(launched.job, JobObjectBasicAccountingInformation, &accounting,
                                 sizeof accounting, nullptr)) {
     leftRunning = accounting.ActiveProcesses;
   }
   // The job goes whole: what the plug-in started with it. qelhost waits no
   // longer than the time limit for the system to end it.
-  const bool terminated = TerminateJobObject(job, StoppedHere) != 0;
+  const bool terminated = TerminateJobObject(launched.job, StoppedHere) != 0;
   const std::string terminateError = terminated ? "" : ErrorText("cannot end the plug-in's job");
   const auto most = std::chrono::duration_cast<std::chrono::milliseconds>(monitor.TimeLimit());
   const bool ended =
-      WaitForSingleObject(child.hProcess, static_cast<DWORD>(most.count())) == WAIT_OBJECT_0;
+      WaitForSingleObject(launched.process, static_cast<DWORD>(most.count())) == WAIT_OBJECT_0;
   DWORD code = 0;
-  GetExitCodeProcess(child.hProcess, &code);
-  CloseHandle(child.hProcess);
-  CloseHandle(job);
+  GetExitCodeProcess(launched.process, &code);
+  CloseHandle(launched.process);
+  CloseHandle(launched.job);
   SetConsoleCtrlHandler(OnControl, FALSE);
   const int allReads = 1024;
-  ReadAvailable(channelRead, allReads, fromChannel);
-  ReadAvailable(outputRead, allReads, fromOutput);
-  ReadAvailable(errorRead, allReads, fromError);
-  for (HANDLE handle : reads) {
+  launched.ReadChannel(monitor, allReads);
+  launched.ReadOutput(monitor, allReads);
+  launched.ReadError(monitor, allReads);
+  for (HANDLE handle : {launched.channelRead, launched.outputRead, launched.errorRead}) {
     if (handle != nullptr) {
       CloseHandle(handle);
     }
@@ -396,6 +426,19 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     }
     run.status = monitor.Ended(childEnding);
   }
+}
+
+}  // namespace
+
+bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB, bool,
+                const std::vector<std::string>&, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
+  LaunchedChild launched;
+  if (!Launch(arguments, memoryLimitMiB, monitor.Secret(), launched, error)) {
+    return false;
+  }
+  const Ending ending = Watch(launched, monitor);
+  TearDown(launched, ending, monitor, run);
   return true;
 }
 
