@@ -264,6 +264,12 @@ bool Launch(const LaunchRequest& request, QelhostSignals& signals, LaunchedChild
       unsetenv(channel::NamespaceVariable);
     }
     DropRootsRights(asNobody);
+    // A change of user clears the death signal: set again, and qelhost
+    // checked again, as above.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (parentIsQelhost && getppid() != parent) {
+      _exit(127);
+    }
     execv("/proc/self/exe", argv.data());
     const std::string message = channel::Frame(request.secret, 1, channel::Kind::Error,
                                                "qelhost: error: cannot start the child process: " +
