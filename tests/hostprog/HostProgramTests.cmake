@@ -368,9 +368,11 @@ if("QELForgingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
     ENVIRONMENT "QEL_FORGE=progress;${qel_sanitizers_leave_crashes}" TIMEOUT 120)
 endif()
 # A validation that hangs is reported at the step it hangs in, which the
-# child tells while it does not move on.
+# child tells while it does not move on: a step thousands in, whose number
+# the random run draws, so that the words hold a pattern for it.
 if(TARGET QELStallingPlugin)
-  qel_hostprog_test(crash.validation-hangs STDERR crash/validation-hangs.stderr EXIT 5
+  qel_hostprog_test(crash.validation-hangs
+    DEFINE STDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/validation-hangs.stderr-regex EXIT 5
     CHILD_MARKER 434343
     ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
   set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120
