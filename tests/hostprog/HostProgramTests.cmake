@@ -439,6 +439,13 @@ qel_hostile_row(leaves-a-namespace-of-its-own QELEvadingPlugin QEL_EVADE=own-nam
 qel_hostile_row(orphans-past-its-process QELEvadingPlugin QEL_EVADE=clears-subreaper whole 1)
 qel_hostile_row(uses-up-descriptors-and-forks QELEvadingPlugin QEL_EVADE=uses-up-descriptors whole
   1)
+# Nothing of qelhost's within the plug-in's reach: its standard error through
+# /proc; nor a core file, whatever limit the plug-in sets, unless asked for.
+qel_hostile_row(writes-to-its-hosts-streams QELEvadingPlugin QEL_EVADE=writes-to-its-hosts-streams
+  whole 1)
+qel_hostile_row(raises-its-core-limit QELEvadingPlugin QEL_EVADE=raises-its-core-limit whole 1)
+qel_hostile_row(raises-its-core-limit-when-allowed QELEvadingPlugin
+  QEL_EVADE=raises-its-core-limit whole 1 --core-files)
 # Without qelhost's namespace, in a namespace of the test's own beside a
 # bystander, which must outlive the run.
 if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
@@ -478,6 +485,10 @@ endif()
 # qelhost's own process refuses to be opened to be ended.
 qel_hostile_row(spawns-a-process QELSpawningPlugin QEL_SPAWN=process whole 1)
 qel_hostile_row(ends-its-host QELSpawningPlugin QEL_SPAWN=ends-its-host whole 1)
+# What else the plug-in may open qelhost.exe for, as the tests' Windows, Wine,
+# grants it: to suspend it, read it or take its handles, no; to change its
+# rights (WRITE_DAC), yes, although its owner's implicit rights are taken away.
+qel_hostile_row(opens-its-host QELSpawningPlugin QEL_SPAWN=opens-its-host whole 1)
 # An allocation past the memory limit fails, and is said so. AddressSanitizer
 # keeps the address space a limit would cut, so its build sets none.
 if(NOT "address" IN_LIST QEL_SANITIZERS)
