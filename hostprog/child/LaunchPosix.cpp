@@ -58,17 +58,9 @@ void InheritOnly(int channel) {
 // nobody where the programs and files it needs are open to every user, or
 // else root without any capability, so that no process of the run can open
 // qelhost's descriptors or memory, nor the files only root may write.
-bool OpenToAnyone(const std::string& given, mode_t fileRights) {
-  char* const whole = realpath(given.c_str(), nullptr);
-  if (whole == nullptr) {
-    return false;
-  }
-  const std::string path = whole;
-  std::free(whole);
+// Whether every folder on the way to `path`, as written, lets any user pass.
+bool FoldersOpenToAnyone(const std::string& path) {
   struct stat about = {};
-  if (stat(path.c_str(), &about) != 0 || (about.st_mode & fileRights) != fileRights) {
-    return false;
-  }
   std::string folder = path;
   for (std::size_t slash = folder.find_last_of('/'); slash != std::string::npos;
        slash = folder.find_last_of('/')) {
@@ -79,6 +71,32 @@ bool OpenToAnyone(const std::string& given, mode_t fileRights) {
     }
   }
   return true;
+}
+
+// Whether any user can reach `given` with `fileRights`: by the path as the
+// child takes it (from the working folder, through any ".."), and by where
+// its links lead.
+bool OpenToAnyone(const std::string& given, mode_t fileRights) {
+  char* const whole = given.empty() ? nullptr : realpath(given.c_str(), nullptr);
+  if (whole == nullptr) {
+    return false;
+  }
+  const std::string path = whole;
+  std::free(whole);
+  struct stat about = {};
+  if (stat(path.c_str(), &about) != 0 || (about.st_mode & fileRights) != fileRights) {
+    return false;
+  }
+  std::string written = given;
+  if (written.front() != '/') {
+    char* const here = getcwd(nullptr, 0);
+    if (here == nullptr) {
+      return false;
+    }
+    written = std::string(here) + "/" + given;
+    std::free(here);
+  }
+  return FoldersOpenToAnyone(path) && FoldersOpenToAnyone(written);
 }
 
 const uid_t Nobody = 65534;
