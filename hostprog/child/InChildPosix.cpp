@@ -51,6 +51,22 @@ int reserved[2] = {-1, -1};
 // In the run's own PID namespace, with a /proc of its own: every process
 // there but its first and this one is the run's.
 bool inRunNamespace = false;
+// There: the children of its first process, open from before the plug-in
+// loads, which list this process alone while no process escaped below it.
+int firstProcessChildren = -1;
+
+// Whether the namespace's first process has no child but this one, by one
+// read; false whenever that cannot be told (the plug-in closed the
+// descriptor, or put something else in its place).
+bool AloneBelowTheFirst() {
+  char text[64];
+  const ssize_t size = pread(firstProcessChildren, text, sizeof text - 1, 0);
+  if (size <= 0) {
+    return false;
+  }
+  text[size] = '\0';
+  return std::to_string(getpid()) + " " == text;
+}
 
 void Reserve() {
   for (int& descriptor : reserved) {
@@ -119,6 +135,9 @@ bool OpenChannel(std::string& secret) {
   if (!AddressSanitizer && core.rlim_max == 0) {
     prctl(PR_SET_DUMPABLE, 0);
   }
+  if (inRunNamespace) {
+    firstProcessChildren = open("/proc/1/task/1/children", O_RDONLY | O_CLOEXEC);
+  }
   Reserve();
   return true;
 }
@@ -132,9 +151,11 @@ LeftOver EndLeftRunning() {
         "it cleared the mark that keeps what it starts below qelhost's child "
         "(PR_SET_CHILD_SUBREAPER)";
   }
-  // No child at all, the case of every plug-in that behaves, outside a
-  // namespace of the run's own: one system call.
-  if (!inRunNamespace && result.unchecked.empty() && !HasAnyChild()) {
+  // No child at all, the case of every plug-in that behaves: one system
+  // call, and in a namespace of the run's own one read more, for what went
+  // to its first process (an orphan, a process made its sibling by
+  // CLONE_PARENT); every other process of the namespace is below one of them.
+  if (result.unchecked.empty() && !HasAnyChild() && (!inRunNamespace || AloneBelowTheFirst())) {
     return result;
   }
   GiveBackReserved();

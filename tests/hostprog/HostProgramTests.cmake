@@ -433,10 +433,12 @@ unset(qel_hostile_words)
 # Processes left where a careless clean-up would miss them or take others for
 # them: two in a PID namespace of the plug-in's own, whose ids there (1 and
 # 2) are those of other processes here; an orphan of a process that cleared
-# the mark keeping it below the child; one forked before the plug-in used up
+# the mark keeping it below the child; a sibling of the child's (CLONE_PARENT),
+# in a namespace said with its step; one forked before the plug-in used up
 # every descriptor. Each is found, ended and said, and nothing else is ended.
 qel_hostile_row(leaves-a-namespace-of-its-own QELEvadingPlugin QEL_EVADE=own-namespace whole 1)
 qel_hostile_row(orphans-past-its-process QELEvadingPlugin QEL_EVADE=clears-subreaper whole 1)
+qel_hostile_row(makes-a-sibling QELEvadingPlugin QEL_EVADE=makes-a-sibling whole 1)
 qel_hostile_row(uses-up-descriptors-and-forks QELEvadingPlugin QEL_EVADE=uses-up-descriptors whole
   1)
 # Nothing of qelhost's within the plug-in's reach: its standard error through
