@@ -341,11 +341,13 @@ runs; 3
 when the plug-in or the loader died (a signal or an exception) or ended its
 process before the run was done, reported with the phase (loading, a step,
 teardown) after the transcript up to there; 4 when the output could not be
-written (a full disk, a closed stream, a broken pipe); 5 when the plug-in did
-not return within the time limit, reported the same way. Stopped by SIGINT,
-SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM from outside the run,
-qelhost ends the plug-in's process first, says so, and then ends by the same
-signal.
+written (a full disk, a closed stream, a broken pipe, the --junit report); 5
+when the plug-in did not return within the time limit, reported the same way.
+Stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM from
+outside the run, qelhost ends the plug-in's process first, says so, and then
+ends by the same signal. The last line on standard error is qelhost's verdict,
+"qelhost: verdict: ..." with the exit status: a run that ends without it did
+not end by qelhost's hand.
 )";
 }
 
