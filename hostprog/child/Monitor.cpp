@@ -253,23 +253,23 @@ void ChildMonitor::TakeUnchecked(const std::string& payload) {
         << ": " << text::EscapedForMessage(payload) << "\n";
 }
 
-void ChildMonitor::SayOnce(const std::string& line) {
-  for (auto& [said, again] : saidOnce_) {
-    if (said == line) {
-      ++again;
+void ChildMonitor::SayOnce(const std::string& what, const std::string& line) {
+  for (SaidOnce& said : saidOnce_) {
+    if (said.what == what) {
+      ++said.again;
       return;
     }
   }
   if (saidOnce_.size() < MostSaidOnce) {
-    saidOnce_.emplace_back(line, 0);
+    saidOnce_.push_back({what, line, 0});
   }
   Err() << line << "\n";
 }
 
 void ChildMonitor::SayRepeats() {
-  for (const auto& [said, again] : saidOnce_) {
-    if (again > 0) {
-      Err() << said << ", and " << again << (again == 1 ? " time" : " times")
+  for (const SaidOnce& said : saidOnce_) {
+    if (said.again > 0) {
+      Err() << said.line << ", and " << said.again << (said.again == 1 ? " time" : " times")
             << " more after that\n";
     }
   }
@@ -554,13 +554,14 @@ std::size_t ChildMonitor::PhaseNumber() const {
 
 void ChildMonitor::SignalFromPlugin(const std::string& signal) {
   signalled_ = true;
-  SayOnce("qelhost: error: the plug-in's process sent qelhost " + signal + " " + PhaseText());
+  SayOnce(signal,
+          "qelhost: error: the plug-in's process sent qelhost " + signal + " " + PhaseText());
   err_.flush();
 }
 
 void ChildMonitor::Continued() {
-  SayOnce("qelhost: note: qelhost was stopped and continued " + PhaseText() +
-          ": the plug-in's process and the time limit went on meanwhile");
+  SayOnce("continued", "qelhost: note: qelhost was stopped and continued " + PhaseText() +
+                           ": the plug-in's process and the time limit went on meanwhile");
   err_.flush();
 }
 

@@ -147,10 +147,11 @@ class ChildMonitor {
   bool FollowsCurrent(const Phase& next) const;
   bool MayFinishWith(int status) const;
   void Forged(const std::string& report, const std::string& why);
-  // Says `line` (its end aside) the first time it comes in the phase, and
-  // counts it after that: a plug-in that repeats an event a million times
-  // gets one line for it, and one with the count.
-  void SayOnce(const std::string& line);
+  // Says `line` (its end aside) the first time an event `what` comes in the
+  // phase, and counts it after that: a plug-in that repeats an event a
+  // million times gets one line for it, and one with the count, however the
+  // steps done of a validation move on meanwhile.
+  void SayOnce(const std::string& what, const std::string& line);
   // The counts of the lines said once, said; at each change of phase and at the end.
   void SayRepeats();
   void NoteStrayBytes();
@@ -203,7 +204,12 @@ class ChildMonitor {
   // How the phase before this one is said.
   std::string previousPhaseText_ = "before loading the plug-in";
   // The lines said once in this phase, in order, with how often each came again.
-  std::vector<std::pair<std::string, std::uint64_t>> saidOnce_;
+  struct SaidOnce {
+    std::string what;
+    std::string line;
+    std::uint64_t again;
+  };
+  std::vector<SaidOnce> saidOnce_;
   // Reports of the plug-in's own told, and those past the ones told.
   std::uint64_t forgedTold_ = 0;
   std::uint64_t forgedNotShown_ = 0;
