@@ -31,6 +31,8 @@ const OptionSyntax Syntaxes[] = {
     {"--in-process", "--in-process", Takes::Nothing, 0, 0},
     {"--validate", "--validate", Takes::Nothing, 0, 0},
     {"--plugin", "--plugin", Takes::Path, 0, 0},
+    {"--junit", "--junit", Takes::Path, 0, 0},
+    {"--core-files", "--core-files", Takes::Nothing, 0, 0},
     {"--seed", "--seed", Takes::Number, 0, std::numeric_limits<std::uint64_t>::max()},
     {"--steps", "--steps", Takes::Number, 1, limits::ValidationSteps},
     {"--time-limit", "--time-limit", Takes::Number, 1, limits::TimeLimitSeconds},
@@ -45,7 +47,9 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string NeedsValue(const OptionSyntax& syntax) {
   if (syntax.takes == Takes::Path) {
-    return std::string(syntax.name) + " needs the path of a plug-in file";
+    return std::string(syntax.name) + (std::string(syntax.name) == "--junit"
+                                           ? " needs the path of the report to write"
+                                           : " needs the path of a plug-in file");
   }
   return std::string(syntax.name) + " needs a whole number from " + std::to_string(syntax.lowest) +
          " to " + std::to_string(syntax.highest);
@@ -63,6 +67,9 @@ bool& FlagOf(const std::string& name, Options& options) {
   }
   if (name == "--in-process") {
     return options.inProcess;
+  }
+  if (name == "--core-files") {
+    return options.coreFiles;
   }
   return options.validate;
 }
@@ -83,7 +90,7 @@ std::string Store(const OptionSyntax& syntax, const std::string& value, Options&
     return NeedsValue(syntax);
   }
   if (syntax.takes == Takes::Path) {
-    options.plugin = value;
+    (name == "--junit" ? options.junit : options.plugin) = value;
     return {};
   }
   std::uint64_t number = 0;
@@ -113,6 +120,13 @@ std::string CheckCombination(const Options& options) {
   }
   if (options.memoryLimit && options.inProcess) {
     return "--memory-limit is set on qelhost's child: --in-process runs without one";
+  }
+  if (options.coreFiles && options.inProcess) {
+    return "--core-files is for qelhost's child: --in-process leaves the limits as they are";
+  }
+  if (options.junit && (options.printDefault || options.junit->empty())) {
+    return options.printDefault ? "--print-default makes no run to report: it takes no --junit"
+                                : "the path of the JUnit report is empty";
   }
   if (options.printDefault && options.scenarioPath) {
     return "--print-default prints the built-in scenario: it takes no scenario file";
@@ -237,10 +251,11 @@ namespace hostprog {
 std::string UsageText() {
   using std::to_string;
   return R"(usage: qelhost [--trace] [--plugin PATH] [--time-limit SECONDS] [--memory-limit MIB]
-               [SCENARIO]
+               [--junit FILE] [--core-files] [SCENARIO]
        qelhost --validate [--seed N] [--steps N] [--plugin PATH] [--time-limit SECONDS]
-               [--memory-limit MIB]
-       qelhost --in-process [--trace | --validate ...] [--plugin PATH] [SCENARIO]
+               [--memory-limit MIB] [--junit FILE] [--core-files]
+       qelhost --in-process [--trace | --validate ...] [--plugin PATH] [--junit FILE]
+               [SCENARIO]
        qelhost --print-default | --help
 
 Loads the cross-highlight plug-in through the operating system's loader, as
@@ -271,6 +286,14 @@ apart, on standard error, with the step it came in, and counts as misbehaving.
          R"( (default )" + to_string(limits::DefaultMemoryLimitMiB) + R"(): its address space on
                    Linux, its committed memory on Windows; an allocation past
                    it fails, and qelhost says so
+  --junit FILE     once the run has ended, write a JUnit report of it to FILE:
+                   a test case for loading, for each step and for the end of
+                   the run (a validation: one for its seed), each failure with
+                   qelhost's words; a report left from before is removed first,
+                   so that none means the run did not end
+  --core-files     let the plug-in's process leave a core file where the
+                   system puts one, which qelhost otherwise forbids it; said
+                   on standard error
   --in-process     run the plug-in in this process, not in a child: for a
                    debugger; a plug-in that dies then takes qelhost with it,
                    and there is no time limit
@@ -318,11 +341,13 @@ runs; 3
 when the plug-in or the loader died (a signal or an exception) or ended its
 process before the run was done, reported with the phase (loading, a step,
 teardown) after the transcript up to there; 4 when the output could not be
-written (a full disk, a closed stream, a broken pipe); 5 when the plug-in did
-not return within the time limit, reported the same way. Stopped by SIGINT,
-SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM from outside the run,
-qelhost ends the plug-in's process first, says so, and then ends by the same
-signal.
+written (a full disk, a closed stream, a broken pipe, the --junit report); 5
+when the plug-in did not return within the time limit, reported the same way.
+Stopped by SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 or SIGALRM from
+outside the run, qelhost ends the plug-in's process first, says so, and then
+ends by the same signal. The last line on standard error is qelhost's verdict,
+"qelhost: verdict: ..." with the exit status: a run that ends without it did
+not end by qelhost's hand.
 )";
 }
 

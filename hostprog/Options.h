@@ -24,6 +24,10 @@ struct Options {
   // MiB of memory the plug-in's process may take.
   std::optional<std::uint64_t> memoryLimit;
   std::optional<std::string> plugin;
+  // Where to write a JUnit report of the run, once it has ended.
+  std::optional<std::string> junit;
+  // Lets the plug-in's process leave a core file, which qelhost otherwise forbids.
+  bool coreFiles = false;
   std::optional<std::string> scenarioPath;
 };
 

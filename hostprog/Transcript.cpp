@@ -2,7 +2,7 @@
 
 #include "harness/HighlightLine.h"
 #include "harness/TextEscape.h"
-#include "hostprog/ChildReports.h"
+#include "hostprog/child/Reports.h"
 #include "standin/ObjectRegistry.h"
 
 namespace hostprog {

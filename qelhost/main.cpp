@@ -3,10 +3,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/PluginRun.h"
@@ -15,14 +19,16 @@
 #include "harness/TextEscape.h"
 #include "hostprog/AddressSanitizer.h"
 #include "hostprog/CheckedOutput.h"
-#include "hostprog/ChildProcess.h"
-#include "hostprog/ChildReports.h"
 #include "hostprog/DefaultScenario.h"
+#include "hostprog/JUnitReport.h"
 #include "hostprog/Limits.h"
 #include "hostprog/Options.h"
 #include "hostprog/ScenarioFile.h"
 #include "hostprog/ScenarioRunner.h"
 #include "hostprog/Transcript.h"
+#include "hostprog/Verdict.h"
+#include "hostprog/child/ChildProcess.h"
+#include "hostprog/child/Reports.h"
 #include "validator/Validator.h"
 
 #include <fcntl.h>
@@ -35,6 +41,14 @@
 namespace {
 
 using hostprog::BadInput;
+
+// What --junit reports: the run, once it is known, and the phase it is in.
+struct ReportedRun {
+  std::optional<std::string> path;
+  std::optional<hostprog::JUnitReport> report;
+  std::function<std::size_t()> phase;
+  std::size_t reached = 0;
+};
 
 const std::uint64_t DefaultSeed = 1;
 const std::uint64_t DefaultValidationSteps = 10000;
@@ -112,7 +126,8 @@ std::string PluginPathOf(const hostprog::Options& options) {
 }
 
 // A scenario run or a validation in this process.
-int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& err) {
+int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& err,
+            ReportedRun& reported) {
   if (options.validate) {
     validator::ValidationOptions validation;
     validation.seed = options.seed.value_or(DefaultSeed);
@@ -124,12 +139,20 @@ int RunHere(const hostprog::Options& options, std::ostream& out, std::ostream& e
     };
     validation.onShortening = [](int runs) { hostprog::child::ReportShortening(runs); };
     hostprog::child::ReportValidation();
+    reported.report = hostprog::JUnitReport::ForValidation(validation.seed, total);
     return validator::Validate(validation, out, err);
   }
   scenario::Scenario scenario;
   if (!ReadScenario(options, err, scenario)) {
     return BadInput;
   }
+  std::vector<std::string> steps;
+  for (const scenario::Step& step : scenario.steps) {
+    steps.push_back(text::EscapedForTranscript(step.text));
+  }
+  reported.report = hostprog::JUnitReport::ForScenario(scenario.name, std::move(steps));
+  // Said without a child, the run's words name their phases themselves.
+  reported.reached = reported.report->EndPhase();
   return Run(scenario, PluginPathOf(options), options.trace, out, err);
 }
 
@@ -143,12 +166,13 @@ std::uint64_t MemoryLimitOf(const hostprog::Options& options) {
 // The same run in a child process, watched from here. The scenario is read
 // here too, for the phases to expect of the child.
 int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostream& err,
-                int& endBySignal) {
+                int& endBySignal, ReportedRun& reported) {
   hostprog::ExpectedRun expected;
   if (options.validate) {
     expected.validation = true;
     expected.validationSteps = options.steps.value_or(DefaultValidationSteps);
     expected.seed = options.seed.value_or(DefaultSeed);
+    reported.report = hostprog::JUnitReport::ForValidation(expected.seed, expected.validationSteps);
   } else {
     scenario::Scenario scenario;
     if (!ReadScenario(options, err, scenario)) {
@@ -157,15 +181,28 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
     for (const scenario::Step& step : scenario.steps) {
       expected.steps.push_back(text::EscapedForTranscript(step.text));
     }
+    reported.report = hostprog::JUnitReport::ForScenario(scenario.name, expected.steps);
   }
   const std::uint64_t memoryLimit = MemoryLimitOf(options);
   expected.memoryLimitMiB = memoryLimit;
   const auto timeLimit = options.timeLimit.value_or(limits::DefaultTimeLimitSeconds);
   hostprog::ChildMonitor monitor(std::move(expected), out, err, hostprog::StandardErrorIsTerminal(),
                                  std::chrono::seconds(timeLimit));
+  reported.phase = [&monitor] { return monitor.PhaseNumber(); };
+  if (options.coreFiles) {
+    err << "qelhost: note: the plug-in's process may leave a core file (--core-files)\n";
+  }
   hostprog::ChildRun run;
   std::string error;
-  if (!hostprog::RunInChild(hostprog::ChildArguments(options), memoryLimit, monitor, run, error)) {
+  std::vector<std::string> readable = {PluginPathOf(options)};
+  if (options.scenarioPath) {
+    readable.push_back(*options.scenarioPath);
+  }
+  const bool started = hostprog::RunInChild(hostprog::ChildArguments(options), memoryLimit,
+                                            options.coreFiles, readable, monitor, run, error);
+  reported.reached = monitor.PhaseNumber();
+  reported.phase = nullptr;
+  if (!started) {
     err << "qelhost: error: " << error << " (--in-process runs without one)\n";
     return hostprog::PluginDied;
   }
@@ -173,13 +210,22 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
   return run.status;
 }
 
+// `verdictDue`: whether the run ends with qelhost's verdict, which help and
+// the default scenario's text, written to standard output, do not.
 int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-         int& endBySignal) {
+         int& endBySignal, bool& verdictDue, ReportedRun& reported) {
   hostprog::Options options;
   const std::string problem = hostprog::ParseOptions(arguments, options);
+  verdictDue = true;
   if (!problem.empty()) {
     BadUsage(err, problem);
     return BadInput;
+  }
+  verdictDue = !options.help && !options.printDefault;
+  reported.path = options.junit;
+  // A report from an earlier run would say this one ended.
+  if (reported.path) {
+    std::remove(reported.path->c_str());
   }
   if (options.help) {
     out << hostprog::UsageText() << scenario::FormatHelp() << hostprog::LimitsAndExitStatusText();
@@ -189,8 +235,8 @@ int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostr
     out << hostprog::DefaultScenarioText();
     return 0;
   }
-  return options.inProcess ? RunHere(options, out, err)
-                           : RunIsolated(options, out, err, endBySignal);
+  return options.inProcess ? RunHere(options, out, err, reported)
+                           : RunIsolated(options, out, err, endBySignal, reported);
 }
 
 #if !defined(_WIN32)
@@ -224,11 +270,13 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int endBySignal = 0;
+  bool verdictDue = false;
   // qelhost's child: what qelhost says goes on the channel, and the standard
   // streams are left to the plug-in.
   if (!arguments.empty() && arguments.front() == "--in-process" && hostprog::child::Start()) {
-    const int status =
-        Main(arguments, hostprog::child::Output(), hostprog::child::Errors(), endBySignal);
+    ReportedRun unreported;
+    const int status = Main(arguments, hostprog::child::Output(), hostprog::child::Errors(),
+                            endBySignal, verdictDue, unreported);
     hostprog::child::ReportFinished(status);
     return status;
   }
@@ -236,13 +284,43 @@ int main(int argc, char** argv) {
   hostprog::CheckedOutput out(1);
   hostprog::CheckedOutput err(2);
   std::streambuf* const originalOut = std::cout.rdbuf(&out);
-  std::streambuf* const originalErr = std::cerr.rdbuf(&err);
-  int status = Main(arguments, std::cout, std::cerr, endBySignal);
+  // qelhost's words, each with the phase it was said in, for --junit.
+  ReportedRun reported;
+  std::vector<std::pair<std::string, std::size_t>> said;
+  hostprog::LineTee recorded(&err, [&](std::string_view line) {
+    if (said.size() < 100000) {
+      said.emplace_back(line, reported.phase ? reported.phase() : 0);
+    }
+  });
+  std::streambuf* const originalErr = std::cerr.rdbuf(&recorded);
+  int status = Main(arguments, std::cout, std::cerr, endBySignal, verdictDue, reported);
   std::cout.flush();
   if (out.Error() != 0) {
     std::cerr << "qelhost: error: cannot write to standard output: " << std::strerror(out.Error())
               << "\n";
     status = hostprog::OutputFailed;
+  }
+  // The report once everything else is said, the verdict last: a report
+  // and a verdict both mean that the run ended.
+  if (reported.path) {
+    if (!reported.report) {
+      reported.report = hostprog::JUnitReport::ForScenario("", {});
+    }
+    for (const auto& [line, phase] : said) {
+      reported.report->Line(line, phase);
+    }
+    const int final = endBySignal != 0 ? 128 + endBySignal : status;
+    std::string verdict = hostprog::VerdictLine(final, endBySignal);
+    verdict.pop_back();
+    const std::string problem = hostprog::WriteWhole(
+        *reported.path, reported.report->Xml(final, reported.reached, verdict));
+    if (!problem.empty()) {
+      std::cerr << "qelhost: error: the JUnit report: " << problem << "\n";
+      status = hostprog::OutputFailed;
+    }
+  }
+  if (verdictDue) {
+    std::cerr << hostprog::VerdictLine(endBySignal != 0 ? 128 + endBySignal : status, endBySignal);
   }
   std::cerr.flush();
   if (err.Error() != 0) {

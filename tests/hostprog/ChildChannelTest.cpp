@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "hostprog/ChildChannel.h"
+#include "hostprog/child/Channel.h"
 #include "support/RowName.h"
 
 namespace {

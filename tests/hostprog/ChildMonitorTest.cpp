@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "hostprog/ChildChannel.h"
-#include "hostprog/ChildMonitor.h"
 #include "hostprog/Options.h"
+#include "hostprog/child/Channel.h"
+#include "hostprog/child/Monitor.h"
 #include "support/RowName.h"
 
 namespace {
@@ -164,6 +164,36 @@ TEST_P(Verdicts, ComeFromTheEvidenceAlone) {
   EXPECT_EQ(bytes.out, whole.out);
 }
 
+// A signal the plug-in sends a thousand times in a step is said once, then
+// with how many more came, and again in the next phase.
+TEST(Repeats, AreSaidOnceWithTheirCount) {
+  std::ostringstream out;
+  std::ostringstream err;
+  hostprog::ChildMonitor monitor(ThreeSteps(), out, err, false, std::chrono::seconds(3), Secret);
+  Child child;
+  for (const Piece& piece : Entering({"load", "step 1"})) {
+    const std::string bytes = child.Bytes(piece);
+    if (piece.on == On::Channel) {
+      monitor.FromChannel(bytes.data(), bytes.size());
+    } else {
+      monitor.FromPlugin(
+          piece.on == On::Output ? hostprog::PluginStream::Output : hostprog::PluginStream::Error,
+          bytes.data(), bytes.size());
+    }
+  }
+  for (int sent = 0; sent < 1000; ++sent) {
+    monitor.SignalFromPlugin("signal 10 (User defined signal 1)");
+  }
+  const std::string next = child.Bytes(Phase("step 2"));
+  monitor.FromChannel(next.data(), next.size());
+  monitor.SignalFromPlugin("signal 10 (User defined signal 1)");
+  const std::string sent =
+      "qelhost: error: the plug-in's process sent qelhost signal 10 (User "
+      "defined signal 1) in step ";
+  EXPECT_EQ(err.str(), sent + "1 (create)\n" + sent +
+                           "1 (create), and 999 times more after that\n" + sent + "2 (select A)\n");
+}
+
 const char* const Forged =
     "qelhost: error: the plug-in wrote a report of its own on qelhost's channel ";
 
@@ -250,6 +280,34 @@ INSTANTIATE_TEST_SUITE_P(
              "qelhost: error: the plug-in wrote 9 bytes on qelhost's channel in step 2 (select A), "
              "its own writing and no report of qelhost's: \"log line\\x0a\"\n"
              "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown above\n"},
+        // A look at what the plug-in left running that could not be made is
+        // never taken for "none".
+        Case{"a look it kept from being made", ThreeSteps(),
+             Joined(Entering({"load", "step 1"}),
+                    Joined({Said(Kind::Unchecked, "it cleared the mark")},
+                           Joined(Entering({"step 2", "step 3", "teardown"}), {Finished(0)}))),
+             Exited(0), hostprog::Misbehaved,
+             "qelhost: error: what the plug-in left running could not be checked in step 1 "
+             "(create): it cleared the mark\n"
+             "qelhost: the plug-in misbehaved: it kept qelhost from checking what it left running, "
+             "shown above\n"},
+        // Its reports are told up to a hundred, and then counted.
+        Case{"a flood of forged reports", ThreeSteps(),
+             Joined(std::vector<Piece>(102, Phase("nap")), WholeRun()), Exited(0),
+             hostprog::Misbehaved,
+             [] {
+               std::string said;
+               for (int told = 0; told < 100; ++told) {
+                 said += std::string(Forged) +
+                         "before loading the plug-in: a phase \"nap\", which qelhost does not "
+                         "have\n";
+               }
+               return said +
+                      "qelhost: the plug-in wrote 2 more reports of its own on qelhost's channel, "
+                      "not shown\n"
+                      "qelhost: the plug-in misbehaved: it wrote on qelhost's own channel, shown "
+                      "above\n";
+             }()},
         Case{"another status than it finished with", ThreeSteps(), WholeRun(), Exited(7),
              hostprog::PluginDied,
              "qelhost: error: the plug-in's process ended after the run finished with exit status "

@@ -17,6 +17,9 @@
 # STDERR_REGEX_FILE gives it as the text of a file, its last line end aside.
 # EXPECTED_VERBATIM takes the expected files as written, for texts whose
 # "@" are their own (decorated C++ names).
+# qelhost's verdict, a last line "qelhost: verdict: ... (exit status N)" of
+# standard error, must name the exit status the run ended with, and is left
+# out of the comparison; with VERDICT=ON the run must end with one.
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptArguments.cmake)
 qel_arguments_after_separator(command)
@@ -49,6 +52,19 @@ execute_process(
   RESULT_VARIABLE actual_exit)
 file(READ "${ACTUAL}.stdout" actual_stdout)
 file(READ "${ACTUAL}.stderr" actual_stderr)
+
+set(verdict_problem "")
+set(lines "\n${actual_stderr}")
+if(lines MATCHES "\nqelhost: verdict: [^\n]* \\(exit status ([0-9]+)\\)\n$")
+  if(NOT CMAKE_MATCH_1 STREQUAL "${actual_exit}")
+    set(verdict_problem
+        "the verdict names exit status ${CMAKE_MATCH_1}, the run ended with ${actual_exit}")
+  endif()
+  string(REGEX REPLACE "\nqelhost: verdict: [^\n]*\n$" "\n" lines "${lines}")
+  string(SUBSTRING "${lines}" 1 -1 actual_stderr)
+elseif(VERDICT)
+  set(verdict_problem "standard error does not end with qelhost's verdict")
+endif()
 
 find_program(diff_program diff)
 set(mismatches "")
@@ -87,6 +103,9 @@ function(compare stream actual expected_file)
   set(mismatches ${mismatches} ${found} PARENT_SCOPE)
 endfunction()
 
+if(verdict_problem)
+  list(APPEND mismatches "${verdict_problem}")
+endif()
 compare(stdout "${actual_stdout}" "${EXPECTED_STDOUT}")
 compare(stderr "${actual_stderr}" "${EXPECTED_STDERR}")
 if(NOT "${actual_exit}" STREQUAL "${EXPECTED_EXIT}")

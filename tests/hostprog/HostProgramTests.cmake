@@ -15,27 +15,47 @@ set(qel_module_suffix ${CMAKE_SHARED_MODULE_SUFFIX})
 # themselves, and the operating system is to.
 set(qel_sanitizers_leave_crashes "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:detect_leaks=0")
 
+# Run as root, qelhost runs the plug-in as another user, whom the system
+# refuses what it allows a process of qelhost's own user: the tests are run
+# by the user who configures them.
+set(qel_tests_run_as_root OFF)
+if(NOT WIN32)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE qel_user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(qel_user_id STREQUAL "0")
+    set(qel_tests_run_as_root ON)
+  endif()
+endif()
+
 # qel_expected_stderr(VARIABLE FILE): FILE, a NAME.stderr of this folder, or
 # on Windows NAME.windows.stderr where there is one, for a message the
-# system words otherwise there.
+# system words otherwise there, or run as root NAME.root.stderr where there
+# is one.
 function(qel_expected_stderr variable file)
   string(REGEX REPLACE "\\.stderr$" ".windows.stderr" windows_file ${file})
+  string(REGEX REPLACE "\\.stderr$" ".root.stderr" root_file ${file})
   if(WIN32 AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${windows_file})
     set(file ${windows_file})
+  elseif(qel_tests_run_as_root AND EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${root_file})
+    set(file ${root_file})
   endif()
   set(${variable} ${file} PARENT_SCOPE)
 endfunction()
 
-# qel_hostprog_test(NAME [STDOUT file] [STDERR file] [EXIT status]
+# qel_hostprog_test(NAME [NO_VERDICT] [STDOUT file] [STDERR file] [EXIT status]
 #                   [WORKING_DIRECTORY dir] [CHILD_MARKER text]
 #                   [DEFINE NAME=value...] [ARGS argument...])
 # Files are relative to this folder; the program runs in the source tree by
-# default. With CHILD_MARKER, no process of qelhost's child may be left after;
-# each DEFINE gives an @NAME@ of the expected files its value.
+# default. Standard error must end with qelhost's verdict for the exit
+# status, NO_VERDICT aside (help, the default scenario's text). With
+# CHILD_MARKER, no process of qelhost's child may be left after; each DEFINE
+# gives an @NAME@ of the expected files its value.
 function(qel_hostprog_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 run "" "STDOUT;STDERR;EXIT;WORKING_DIRECTORY;CHILD_MARKER"
-                        "DEFINE;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 run "NO_VERDICT"
+                        "STDOUT;STDERR;EXIT;WORKING_DIRECTORY;CHILD_MARKER" "DEFINE;ARGS")
   set(expectations "")
+  if(NOT run_NO_VERDICT)
+    list(APPEND expectations -DVERDICT=ON)
+  endif()
   if(run_CHILD_MARKER)
     list(APPEND expectations -DCHILD_MARKER=${run_CHILD_MARKER})
   endif()
@@ -87,7 +107,8 @@ foreach(scenario_file ${qel_scenarios})
 endforeach()
 # The built-in default is the file's text, and prints the same.
 qel_hostprog_test(golden.builtin-default STDOUT ../../scenarios/default.expected)
-qel_hostprog_test(print-default STDOUT ../../scenarios/default.scenario ARGS --print-default)
+qel_hostprog_test(print-default NO_VERDICT STDOUT ../../scenarios/default.scenario
+  ARGS --print-default)
 
 # The end of a run reports each way a plug-in can leave the host worse off.
 qel_hostprog_test(golden.misbehaving-plugin
@@ -188,7 +209,7 @@ if(NOT WIN32)
       endif()
       add_test(NAME ${qel_hostprog_prefix}output.${output}.${mode}
         COMMAND ${CMAKE_COMMAND} -DEXPECTED_STDERR=${CMAKE_CURRENT_LIST_DIR}/bad/${output}.stderr
-                -DEXPECTED_EXIT=4 -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+                -DEXPECTED_EXIT=4 -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
                 -DACTUAL=${qel_hostprog_actual}/output.${output}.${mode} -P ${qel_compare_run}
                 -- sh -c "exec \"$0\" \"$@\" ${redirection}" ${qel_hostprog_program} ${mode_argument})
     endforeach()
@@ -206,21 +227,21 @@ endif()
 # the verdict.
 qel_hostprog_test(validation-without-a-terminal STDOUT validated.expected
   ARGS --validate --steps 3000)
-if(NOT WIN32 AND TARGET QELPrtTRCrossHighlight_broken_walks_first_to_last)
-  foreach(row "progress-on-a-terminal;QELPrtTRCrossHighlight;validating, 3000 of 3000 steps done"
-              "progress-while-shortening;QELPrtTRCrossHighlight_broken_walks_first_to_last;shortening the diverging run, [0-9]+ runs? tried")
+# The shortening shows on a fixture of these tests whose command never
+# highlights (the looping one, told no place to loop), which diverges at once.
+if(NOT WIN32 AND "QELLoopingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
+  foreach(row "progress-on-a-terminal;$<TARGET_FILE:QELPrtTRCrossHighlight>;validating, 3000 of 3000 steps done"
+              "progress-while-shortening;${qel_hostprog_folder}/QELLoopingPlugin${qel_module_suffix};shortening the diverging run, [0-9]+ runs? tried")
     list(GET row 0 name)
     list(GET row 1 plugin)
     list(GET row 2 line)
     add_test(NAME ${qel_hostprog_prefix}${name}
       COMMAND script -qefc
-              "'${qel_hostprog_program}' --validate --steps 3000 --plugin '$<TARGET_FILE:${plugin}>'"
+              "'${qel_hostprog_program}' --validate --steps 3000 --plugin '${plugin}'"
               /dev/null)
-    # A broken variant is built by its own test (cmake/CommandVariant.cmake).
     set_tests_properties(${qel_hostprog_prefix}${name} PROPERTIES
       PASS_REGULAR_EXPRESSION "\rqelhost: ${line}[^\r\n]*, seed 1"
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
-      FIXTURES_REQUIRED ${plugin})
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endif()
 
@@ -347,9 +368,11 @@ if("QELForgingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
     ENVIRONMENT "QEL_FORGE=progress;${qel_sanitizers_leave_crashes}" TIMEOUT 120)
 endif()
 # A validation that hangs is reported at the step it hangs in, which the
-# child tells while it does not move on.
+# child tells while it does not move on: a step thousands in, whose number
+# the random run draws, so that the words hold a pattern for it.
 if(TARGET QELStallingPlugin)
-  qel_hostprog_test(crash.validation-hangs STDERR crash/validation-hangs.stderr EXIT 5
+  qel_hostprog_test(crash.validation-hangs
+    DEFINE STDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/validation-hangs.stderr-regex EXIT 5
     CHILD_MARKER 434343
     ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
   set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120
@@ -385,6 +408,9 @@ foreach(signal TERM USR1 ALRM QUIT)
   qel_hostile_row(signals-qelhost-SIG${signal} QELSignallingPlugin QEL_SIGNAL=${signal} whole 1)
 endforeach()
 qel_hostile_row(stops-its-process QELSignallingPlugin QEL_SIGNAL=STOP to-step-4 5 --time-limit 2)
+# A flood of signals is said once, with how many more came (run as root,
+# the plug-in's process may send none: it says so on standard error).
+qel_hostile_row(signals-qelhost-a-flood QELSignallingPlugin QEL_SIGNAL=USR1-FLOOD whole 1)
 # Where the system allows it the child is the first process of a PID
 # namespace of its own, whose first process stands in for qelhost there;
 # without one, qelhost itself takes the signals, adopts what is left and
@@ -404,6 +430,67 @@ foreach(row
     "${setting};QELHOST_PID_NAMESPACE=no" ${transcript} ${status} ${row})
 endforeach()
 unset(qel_hostile_words)
+# Processes left where a careless clean-up would miss them or take others for
+# them: two in a PID namespace of the plug-in's own, whose ids there (1 and
+# 2) are those of other processes here; an orphan of a process that cleared
+# the mark keeping it below the child; a sibling of the child's (CLONE_PARENT),
+# in a namespace said with its step; one forked before the plug-in used up
+# every descriptor. Each is found, ended and said, and nothing else is ended.
+qel_hostile_row(leaves-a-namespace-of-its-own QELEvadingPlugin QEL_EVADE=own-namespace whole 1)
+qel_hostile_row(orphans-past-its-process QELEvadingPlugin QEL_EVADE=clears-subreaper whole 1)
+qel_hostile_row(makes-a-sibling QELEvadingPlugin QEL_EVADE=makes-a-sibling whole 1)
+qel_hostile_row(uses-up-descriptors-and-forks QELEvadingPlugin QEL_EVADE=uses-up-descriptors whole
+  1)
+# Nothing of qelhost's within the plug-in's reach: its standard error through
+# /proc; nor a core file, whatever limit the plug-in sets, unless asked for.
+qel_hostile_row(writes-to-its-hosts-streams QELEvadingPlugin QEL_EVADE=writes-to-its-hosts-streams
+  whole 1)
+qel_hostile_row(raises-its-core-limit QELEvadingPlugin QEL_EVADE=raises-its-core-limit whole 1)
+qel_hostile_row(raises-its-core-limit-when-allowed QELEvadingPlugin
+  QEL_EVADE=raises-its-core-limit whole 1 --core-files)
+# Without qelhost's namespace, in a namespace of the test's own beside a
+# bystander, which must outlive the run.
+if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
+  set(qel_bystander_row spares-a-bystander)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${qel_bystander_row}/hostile.scenario)
+  configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
+  add_test(NAME ${qel_hostprog_prefix}crash.${qel_bystander_row}
+    COMMAND ${CMAKE_COMMAND} -DEXPECTED_EXIT=1 -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DSTDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/leaves-a-namespace-of-its-own.stderr-regex
+            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
+            -DACTUAL=${qel_hostprog_actual}/crash.${qel_bystander_row}
+            -DCHILD_MARKER=hostile/${qel_bystander_row}/hostile.scenario -P ${qel_compare_run}
+            -- sh ${CMAKE_CURRENT_LIST_DIR}/Bystander.sh -- ${qel_hostprog_program}
+            --plugin ${qel_hostprog_folder}/QELEvadingPlugin${qel_module_suffix} ${copy})
+  set(HOSTILE QELEvadingPlugin)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-whole.expected
+                 ${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected @ONLY)
+  set_tests_properties(${qel_hostprog_prefix}crash.${qel_bystander_row} PROPERTIES
+    ENVIRONMENT "QEL_EVADE=own-namespace;QELHOST_PID_NAMESPACE=no;${qel_sanitizers_leave_crashes}"
+    SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # A descriptor qelhost's caller left open is not the plug-in's: what it
+  # writes there fails, and the caller's file stays empty.
+  add_test(NAME ${qel_hostprog_prefix}crash.inherits-nothing
+    COMMAND ${CMAKE_COMMAND} -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
+            -DACTUAL=${qel_hostprog_actual}/crash.inherits-nothing -P ${qel_compare_run}
+            -- sh ${CMAKE_CURRENT_LIST_DIR}/WithDescriptorNine.sh
+            ${qel_hostprog_actual}/crash.inherits-nothing.log -- ${qel_hostprog_program}
+            --plugin ${qel_hostprog_folder}/QELEvadingPlugin${qel_module_suffix}
+            tests/hostprog/hostile.scenario)
+  set_tests_properties(${qel_hostprog_prefix}crash.inherits-nothing PROPERTIES
+    ENVIRONMENT "QEL_EVADE=writes-to-descriptor-9;${qel_sanitizers_leave_crashes}")
+endif()
+
+# On Windows: a process the plug-in starts is ended with its step, or at the
+# latest with the run (under Wine the job's count of its processes lags);
+# qelhost's own process refuses to be opened to be ended.
+qel_hostile_row(spawns-a-process QELSpawningPlugin QEL_SPAWN=process whole 1)
+qel_hostile_row(ends-its-host QELSpawningPlugin QEL_SPAWN=ends-its-host whole 1)
+# What else the plug-in may open qelhost.exe for, as the tests' Windows, Wine,
+# grants it: to suspend it, read it or take its handles, no; to change its
+# rights (WRITE_DAC), yes, although its owner's implicit rights are taken away.
+qel_hostile_row(opens-its-host QELSpawningPlugin QEL_SPAWN=opens-its-host whole 1)
 # An allocation past the memory limit fails, and is said so. AddressSanitizer
 # keeps the address space a limit would cut, so its build sets none.
 if(NOT "address" IN_LIST QEL_SANITIZERS)
@@ -472,6 +559,34 @@ if("QELEscapingPlugin" IN_LIST QEL_HOSTILE_FIXTURES AND NOT "address" IN_LIST QE
       TIMEOUT 180)
   endforeach()
 endif()
+
+# --junit: a case for loading, each step and the end of the run, the
+# failure with qelhost's words in the step they name and the cases past it
+# skipped; a validation, a case for its seed. A report left from before goes
+# first: this one's stands on it.
+foreach(row "behaves;;0;scenarios/default.scenario"
+            "hangs-in-step-4;QELLoopingPlugin;5;--time-limit;1;tests/hostprog/hostile.scenario"
+            "validates;;0;--validate;--steps;300;--seed;7")
+  list(POP_FRONT row name plugin exit)
+  set(plugin_arguments "")
+  if(plugin)
+    if(NOT plugin IN_LIST QEL_HOSTILE_FIXTURES)
+      continue()
+    endif()
+    set(plugin_arguments --plugin ${qel_hostprog_folder}/${plugin}${qel_module_suffix})
+  endif()
+  set(report ${qel_hostprog_actual}/junit.${name}.xml)
+  add_test(NAME ${qel_hostprog_prefix}junit.${name}
+    COMMAND ${CMAKE_COMMAND} -DEXPECTED_STDOUT=${CMAKE_CURRENT_LIST_DIR}/junit/${name}.xml
+            -DEXPECTED_EXIT=${exit} -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
+            -DACTUAL=${qel_hostprog_actual}/junit.${name} -P ${qel_compare_run}
+            -- sh -c "echo stale >\"$0\" && exec sh \"$@\"" ${report}
+            ${CMAKE_CURRENT_LIST_DIR}/ShowReport.sh ${report} --
+            ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program} ${plugin_arguments}
+            --junit ${report} ${row})
+  set_tests_properties(${qel_hostprog_prefix}junit.${name} PROPERTIES
+    ENVIRONMENT "QEL_LOOP_AT=notification;${qel_sanitizers_leave_crashes}" TIMEOUT 60)
+endforeach()
 
 # The page on qelhost in step with its --help: options, steps, faults, exit statuses.
 add_test(NAME ${qel_hostprog_prefix}help-in-docs

@@ -4,7 +4,9 @@
 # path holds MARKER; once the transcript shows step 4, sends qelhost SIGNAL.
 # Then qelhost's exit status must be STATUS, its standard output and error
 # the files STDOUT and STDERR, and no process of its child may be left. What
-# it wrote stays in ACTUAL.stdout and ACTUAL.stderr.
+# it wrote stays in ACTUAL.stdout and ACTUAL.stderr. Where qelhost has words
+# for the stop (STDERR not empty), its standard error ends with its verdict
+# for STATUS, which is not part of STDERR; where it has none, with nothing.
 set -u
 signal=$1 expected_status=$2 expected_stdout=$3 expected_stderr=$4 actual=$5 marker=$6
 shift 6
@@ -42,11 +44,26 @@ if [ "$status" -ne "$expected_status" ]; then
   echo "exit status $status, expected $expected_status"
   failed=1
 fi
+# What is compared of standard error: all of it, or all but the verdict.
+cp "$actual.stderr" "$actual.stderr.words"
+if [ -s "$expected_stderr" ]; then
+  sed '$d' "$actual.stderr" >"$actual.stderr.words"
+  verdict=$(tail -n 1 "$actual.stderr")
+  case $verdict in
+    "qelhost: verdict: "*" (exit status $expected_status)") ;;
+    *)
+      echo "standard error does not end with qelhost's verdict for exit status $expected_status"
+      failed=1
+      ;;
+  esac
+fi
 for stream in stdout stderr; do
   eval "expected=\$expected_$stream"
-  if ! cmp -s "$expected" "$actual.$stream"; then
+  compared=$actual.$stream
+  [ "$stream" = stderr ] && compared=$actual.stderr.words
+  if ! cmp -s "$expected" "$compared"; then
     echo "$stream differs:"
-    diff -u "$expected" "$actual.$stream"
+    diff -u "$expected" "$compared"
     failed=1
   fi
 done

@@ -1,4 +1,4 @@
-#include "hostprog/ChildMonitor.h"
+#include "hostprog/child/Monitor.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +18,10 @@ const std::size_t LongestLine = 4096;
 const std::size_t MostMark = 64;
 // Stretches of stray bytes on the channel told; the rest are counted.
 const std::uint64_t ShownStretches = 100;
+// Reports of the plug-in's own on the channel told; the rest are counted.
+const std::uint64_t ShownForgeries = 100;
+// Different lines said once in a phase; past them, each is said as it comes.
+const std::size_t MostSaidOnce = 64;
 
 std::string Lines(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " line" : " lines");
@@ -97,6 +101,9 @@ void ChildMonitor::Take(const channel::Message& message) {
     case channel::Kind::LeftRunning:
       TakeLeftRunning(message.payload);
       return;
+    case channel::Kind::Unchecked:
+      TakeUnchecked(message.payload);
+      return;
   }
 }
 
@@ -134,6 +141,8 @@ void ChildMonitor::EnterPhase(const std::string& payload) {
       Forged(report, "out of the run's order");
       return;
     }
+    SayRepeats();
+    previousPhaseText_ = PhaseText();
     phase_ = *next;
     signOfLife_ = true;
   }
@@ -236,8 +245,60 @@ void ChildMonitor::TakeLeftRunning(const std::string& payload) {
         << ", after it returned: qelhost ended " << (count == 1 ? "it" : "them") << "\n";
 }
 
+void ChildMonitor::TakeUnchecked(const std::string& payload) {
+  // Once: the run cannot be called clean after it, and a plug-in that does
+  // it at every step says nothing new.
+  if (unchecked_) {
+    return;
+  }
+  unchecked_ = true;
+  Err() << "qelhost: error: what the plug-in left running could not be checked " << PhaseText()
+        << ": " << text::EscapedForMessage(payload) << "\n";
+}
+
+void ChildMonitor::SayOnce(const std::string& what, const std::string& line) {
+  for (SaidOnce& said : saidOnce_) {
+    if (said.what == what) {
+      ++said.again;
+      return;
+    }
+  }
+  if (saidOnce_.size() < MostSaidOnce) {
+    saidOnce_.push_back({what, line, 0});
+  }
+  Err() << line << "\n";
+}
+
+void ChildMonitor::SayRepeats() {
+  for (const SaidOnce& said : saidOnce_) {
+    if (said.again > 0) {
+      Err() << said.line << ", and " << said.again << (said.again == 1 ? " time" : " times")
+            << " more after that\n";
+    }
+  }
+  saidOnce_.clear();
+}
+
+void ChildMonitor::LeftRunningWhenPhaseEnded(std::uint64_t processes, const std::string& problem) {
+  if (!problem.empty() && !unchecked_) {
+    unchecked_ = true;
+    Err() << "qelhost: error: what the plug-in left running could not be checked "
+          << previousPhaseText_ << ": " << problem << "\n";
+  }
+  if (processes > 0) {
+    leftWhenReturning_ += processes;
+    Err() << "qelhost: error: the plug-in left " << Processes(processes) << " running "
+          << previousPhaseText_ << ", after it returned: qelhost ended "
+          << (processes == 1 ? "it" : "them") << "\n";
+  }
+}
+
 void ChildMonitor::Forged(const std::string& report, const std::string& why) {
   forged_ = true;
+  if (++forgedTold_ > ShownForgeries) {
+    ++forgedNotShown_;
+    return;
+  }
   Err() << "qelhost: error: the plug-in wrote a report of its own on qelhost's channel "
         << PhaseText() << ": " << report << ", " << why << "\n";
 }
@@ -303,7 +364,7 @@ void ChildMonitor::FromPlugin(PluginStream stream, const char* data, std::size_t
   Writing& writing = stream == PluginStream::Output ? output_ : error_;
   writing.pending.append(data, size);
   CutMarks(writing);
-  Release(false);
+  PrintHeldLines(false);
   err_.flush();
 }
 
@@ -391,7 +452,7 @@ void ChildMonitor::Hold(Writing& writing, std::string line, bool cut) {
   }
 }
 
-void ChildMonitor::Release(bool all) {
+void ChildMonitor::PrintHeldLines(bool all) {
   const std::size_t open = std::min(output_.marks, error_.marks);
   std::stable_sort(held_.begin(), held_.end(), [](const HeldLine& a, const HeldLine& b) {
     return a.mark != b.mark ? a.mark < b.mark : a.stream < b.stream;
@@ -427,7 +488,12 @@ void ChildMonitor::Conclude() {
     // A line ended by a mark or the end ends its cutting.
     writing->cutting = false;
   }
-  Release(true);
+  PrintHeldLines(true);
+  SayRepeats();
+  if (forgedNotShown_ > 0) {
+    Err() << "qelhost: the plug-in wrote " << forgedNotShown_
+          << " more reports of its own on qelhost's channel, not shown\n";
+  }
   if (strayNotShown_ > 0) {
     Err() << "qelhost: the plug-in wrote " << Bytes(strayNotShown_)
           << " more on qelhost's channel, not shown\n";
@@ -471,6 +537,10 @@ std::string ChildMonitor::WhatItWrote() const {
     what += what.empty() ? "it" : " and";
     what += " sent qelhost a signal";
   }
+  if (unchecked_) {
+    what += what.empty() ? "it" : " and";
+    what += " kept qelhost from checking what it left running";
+  }
   if (leftRunning_ + leftWhenReturning_ > 0) {
     what += what.empty() ? "it" : " and";
     what += " left " + Processes(leftRunning_ + leftWhenReturning_) + " running";
@@ -478,16 +548,23 @@ std::string ChildMonitor::WhatItWrote() const {
   return what.empty() ? what : what + ", shown above";
 }
 
+std::size_t ChildMonitor::PhaseNumber() const {
+  if (finished_ || phase_.kind == Phase::Kind::Teardown) {
+    return expected_.steps.size() + 1;
+  }
+  return phase_.kind == Phase::Kind::Step ? phase_.step : 0;
+}
+
 void ChildMonitor::SignalFromPlugin(const std::string& signal) {
   signalled_ = true;
-  Err() << "qelhost: error: the plug-in's process sent qelhost " << signal << " " << PhaseText()
-        << "\n";
+  SayOnce(signal,
+          "qelhost: error: the plug-in's process sent qelhost " + signal + " " + PhaseText());
   err_.flush();
 }
 
 void ChildMonitor::Continued() {
-  Err() << "qelhost: note: qelhost was stopped and continued " << PhaseText()
-        << ": the plug-in's process and the time limit went on meanwhile\n";
+  SayOnce("continued", "qelhost: note: qelhost was stopped and continued " + PhaseText() +
+                           ": the plug-in's process and the time limit went on meanwhile");
   err_.flush();
 }
 

@@ -30,14 +30,20 @@ void ReportShortening(int runs);
 // Just before the child returns `status`.
 void ReportFinished(int status);
 
-// Each system's own (ChildProcess*.cpp): the channel's end, opened, and the
+// Each system's own (InChildPosix.cpp, ChildProcessWindows.cpp): the channel's end, opened, and the
 // run's secret, both taken out of the environment; one write of whole frames
 // to it, false once it fails; a mark written to both standard streams.
 bool OpenChannel(std::string& secret);
 bool Write(std::string_view frames);
 void MarkStandardStreams(std::string_view mark);
-// The processes the plug-in started and left running, ended now, and how
-// many they were; 0 at once when it left none, which is one system call.
-std::uint64_t EndLeftRunning();
+// The processes the plug-in started and left running, ended now: how many
+// they were, and why they could not all be found where they could not; at
+// once when it left none, which is one system call outside a namespace of
+// the run's own.
+struct LeftOver {
+  std::uint64_t ended = 0;
+  std::string unchecked;
+};
+LeftOver EndLeftRunning();
 
 }  // namespace hostprog::child

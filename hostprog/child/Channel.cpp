@@ -1,4 +1,4 @@
-#include "hostprog/ChildChannel.h"
+#include "hostprog/child/Channel.h"
 
 #include <algorithm>
 #include <random>
@@ -10,8 +10,9 @@ namespace {
 const char Digits[] = "0123456789abcdef";
 
 bool KnownKind(char kind) {
-  for (Kind known : {Kind::Output, Kind::Error, Kind::Phase, Kind::Progress, Kind::Shortening,
-                     Kind::Finished, Kind::Closed, Kind::OutOfMemory, Kind::LeftRunning}) {
+  for (Kind known :
+       {Kind::Output, Kind::Error, Kind::Phase, Kind::Progress, Kind::Shortening, Kind::Finished,
+        Kind::Closed, Kind::OutOfMemory, Kind::LeftRunning, Kind::Unchecked}) {
     if (kind == static_cast<char>(known)) {
       return true;
     }

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hostprog/ChildChannel.h"
 #include "hostprog/ProgressLine.h"
+#include "hostprog/child/Channel.h"
 
 namespace hostprog {
 
@@ -76,12 +76,20 @@ class ChildMonitor {
   bool PastTimeLimit() const { return clock_() >= Deadline(); }
   std::chrono::seconds TimeLimit() const { return timeLimit_; }
 
+  // The phase the run is in, numbered as JUnitReport does: 0 for loading
+  // (and before it, and a validation), each step's number, then the end.
+  std::size_t PhaseNumber() const;
+
   // A signal that the plug-in's process or one it started sent qelhost;
   // misbehaving, said with the phase.
   void SignalFromPlugin(const std::string& signal);
   // Processes of the run still alive once the child ended on its own, which
   // qelhost then ended.
   void LeftRunning(std::size_t processes);
+  // What qelhost itself found the phase before the current one left running
+  // and ended (`processes`), or why it could not look (`problem`), where the
+  // child cannot look itself (Windows).
+  void LeftRunningWhenPhaseEnded(std::uint64_t processes, const std::string& problem);
   // The child's process was stopped by `signal`, or went on again (empty).
   void ChildStopped(const std::string& signal) { childStopped_ = signal; }
   // qelhost was continued after a stop, from outside the run.
@@ -136,9 +144,17 @@ class ChildMonitor {
   void TakeProgress(const channel::Message& message);
   void TakeOutOfMemory();
   void TakeLeftRunning(const std::string& payload);
+  void TakeUnchecked(const std::string& payload);
   bool FollowsCurrent(const Phase& next) const;
   bool MayFinishWith(int status) const;
   void Forged(const std::string& report, const std::string& why);
+  // Says `line` (its end aside) the first time an event `what` comes in the
+  // phase, and counts it after that: a plug-in that repeats an event a
+  // million times gets one line for it, and one with the count, however the
+  // steps done of a validation move on meanwhile.
+  void SayOnce(const std::string& what, const std::string& line);
+  // The counts of the lines said once, said; at each change of phase and at the end.
+  void SayRepeats();
   void NoteStrayBytes();
   // `hung`: for a child stopped past the time limit, which has told its
   // validation's steps while it did not move on.
@@ -148,7 +164,7 @@ class ChildMonitor {
   void AddText(Writing& writing, std::string_view text);
   void Hold(Writing& writing, std::string line, bool cut = false);
   // Shows the held lines of every phase both streams are past, or all.
-  void Release(bool all);
+  void PrintHeldLines(bool all);
   std::ostream& Err();
   // Once the child is gone: what was left on the channel, and how much the
   // plug-in wrote that was not shown.
@@ -181,10 +197,23 @@ class ChildMonitor {
   bool outOfMemory_ = false;
   std::size_t leftRunning_ = 0;
   std::uint64_t leftWhenReturning_ = 0;
+  bool unchecked_ = false;
   std::string childStopped_;
   Writing output_{PluginStream::Output, "standard output", {}, {}, 0, "before loading the plug-in"};
   Writing error_{PluginStream::Error, "standard error", {}, {}, 0, "before loading the plug-in"};
   std::vector<HeldLine> held_;
+  // How the phase before this one is said.
+  std::string previousPhaseText_ = "before loading the plug-in";
+  // The lines said once in this phase, in order, with how often each came again.
+  struct SaidOnce {
+    std::string what;
+    std::string line;
+    std::uint64_t again;
+  };
+  std::vector<SaidOnce> saidOnce_;
+  // Reports of the plug-in's own told, and those past the ones told.
+  std::uint64_t forgedTold_ = 0;
+  std::uint64_t forgedNotShown_ = 0;
 };
 
 }  // namespace hostprog

@@ -1,4 +1,4 @@
-#include "hostprog/ChildReports.h"
+#include "hostprog/child/Reports.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,8 +14,8 @@
 #include <thread>
 #include <utility>
 
-#include "hostprog/ChildChannel.h"
 #include "hostprog/Options.h"
+#include "hostprog/child/Channel.h"
 
 namespace hostprog::child {
 namespace {
@@ -118,7 +118,8 @@ void Report(channel::Kind kind, const std::string& payload) {
   }
   const bool phaseEnds = kind == channel::Kind::Phase || kind == channel::Kind::Finished;
   // What the phase ending left running, ended and told before the next one.
-  const std::uint64_t left = phaseEnds ? EndLeftRunning() : 0;
+  const LeftOver leftOver = phaseEnds ? EndLeftRunning() : LeftOver{};
+  const std::uint64_t left = leftOver.ended;
   std::lock_guard<std::mutex> lock(ChannelLock());
   if (phaseEnds) {
     // What the plug-in left in the C streams' buffers is its writing in the
@@ -129,6 +130,9 @@ void Report(channel::Kind kind, const std::string& payload) {
   // What qelhost wrote before, then the report.
   const std::string_view text = outputBuffer.Take();
   const std::string_view complaints = errorBuffer.Take();
+  if (!leftOver.unchecked.empty()) {
+    Send({{channel::Kind::Unchecked, leftOver.unchecked}});
+  }
   if (left > 0) {
     for (const auto& [held, taken] :
          {std::pair{outputBuffer.Kind(), text}, std::pair{errorBuffer.Kind(), complaints}}) {

@@ -21,6 +21,9 @@ namespace hostprog::channel {
 // run's secret are named in this environment variable, which the child
 // clears once it has read it, before the plug-in is loaded.
 inline constexpr const char* Variable = "QELHOST_CHANNEL";
+// Set by the first process of a PID namespace of the run's own, with a /proc
+// of that namespace mounted, for the child it starts; cleared the same way.
+inline constexpr const char* NamespaceVariable = "QELHOST_RUN_NAMESPACE";
 
 enum class Kind : char {
   // Text for qelhost's standard output (the transcript) and its standard error.
@@ -40,6 +43,9 @@ enum class Kind : char {
   OutOfMemory = 'm',
   // The processes the plug-in left running when a phase ended, which the child ended.
   LeftRunning = 'l',
+  // The processes left running could not be told whole when a phase ended:
+  // why, in words.
+  Unchecked = 'u',
 };
 
 inline constexpr std::size_t SecretSize = 32;

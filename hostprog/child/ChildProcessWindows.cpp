@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <io.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "hostprog/ChildChannel.h"
-#include "hostprog/ChildProcess.h"
-#include "hostprog/ChildReports.h"
+#include "hostprog/child/Channel.h"
+#include "hostprog/child/ChildProcess.h"
+#include "hostprog/child/Reports.h"
 
 namespace hostprog {
 namespace {
@@ -101,10 +102,137 @@ LONG WINAPI EndAtStackOverflow(EXCEPTION_POINTERS* exception) {
 
 enum class Ending { ByItself, PastTimeLimit, QelhostStopped };
 
-}  // namespace
+// The processes of the job but `child`, each opened by its id and ended
+// only once the system says it is in the job: an id may be another
+// process's by the time it is opened. How many; `problem` set when the job
+// could not be read.
+std::uint64_t EndOthersInJob(HANDLE job, DWORD child, std::string& problem) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+  if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                 sizeof accounting, nullptr)) {
+    problem = ErrorText("qelhost could not query the child's job");
+    return 0;
+  }
+  // Only the child, the case of every plug-in that behaves: one call.
+  if (accounting.ActiveProcesses <= 1) {
+    return 0;
+  }
+  struct {
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+    ULONG_PTR more[1023];
+  } ids = {};
+  ids.list.NumberOfAssignedProcesses = 1024;
+  std::uint64_t ended = 0;
+  for (int round = 0; round < 100; ++round) {
+    if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) {
+      problem = ErrorText("qelhost could not list the child's job");
+      break;
+    }
+    bool any = false;
+    for (DWORD index = 0; index < ids.list.NumberOfProcessIdsInList; ++index) {
+      const DWORD id = static_cast<DWORD>(ids.list.ProcessIdList[index]);
+      if (id == child) {
+        continue;
+      }
+      HANDLE process = OpenProcess(
+          PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+      if (process == nullptr) {
+        continue;
+      }
+      BOOL inJob = FALSE;
+      if (IsProcessInJob(process, job, &inJob) && inJob &&
+          WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process, StoppedHere);
+        WaitForSingleObject(process, 1000);
+        ++ended;
+        any = true;
+      }
+      CloseHandle(process);
+    }
+    if (!any) {
+      break;
+    }
+  }
+  return ended;
+}
 
-bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
-                ChildMonitor& monitor, ChildRun& run, std::string& error) {
+// qelhost's own process object opens for nobody but to wait on it and ask
+// its name and exit code: not to end, suspend, read or write it, nor to take
+// its handles, nor, for its owner, to change that, where the system checks
+// (an administrator's debug privilege passes regardless; Wine checks none).
+void CloseQelhostsProcess() {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  // SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, to everyone and to the
+  // owner, whose implicit rights (READ_CONTROL, WRITE_DAC) this takes away.
+  if (ConvertStringSecurityDescriptorToSecurityDescriptorA(
+          "D:P(A;;0x101000;;;WD)(A;;0x101000;;;OW)", SDDL_REVISION_1, &descriptor, nullptr)) {
+    SetKernelObjectSecurity(GetCurrentProcess(), DACL_SECURITY_INFORMATION, descriptor);
+    LocalFree(descriptor);
+  }
+}
+
+// The attribute list that gives the child these handles and no other of
+// qelhost's inheritable ones; null where the system has none.
+LPPROC_THREAD_ATTRIBUTE_LIST InheritedOnly(HANDLE* handles, std::size_t count) {
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  auto* list = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, size));
+  if (list == nullptr) {
+    return nullptr;
+  }
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+    HeapFree(GetProcessHeap(), 0, list);
+    return nullptr;
+  }
+  if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
+                                 count * sizeof(HANDLE), nullptr, nullptr)) {
+    DeleteProcThreadAttributeList(list);
+    HeapFree(GetProcessHeap(), 0, list);
+    return nullptr;
+  }
+  return list;
+}
+
+void FreeAttributes(LPPROC_THREAD_ATTRIBUTE_LIST list) {
+  if (list != nullptr) {
+    DeleteProcThreadAttributeList(list);
+    HeapFree(GetProcessHeap(), 0, list);
+  }
+}
+
+// The child as launched: its process in its job, and qelhost's ends of its pipes.
+struct LaunchedChild {
+  HANDLE process = nullptr;
+  DWORD id = 0;
+  HANDLE job = nullptr;
+  HANDLE channelRead = nullptr;
+  HANDLE outputRead = nullptr;
+  HANDLE errorRead = nullptr;
+
+  bool ReadChannel(ChildMonitor& monitor, int most) {
+    return ReadAvailable(channelRead, most, [&](const char* data, std::size_t size) {
+      monitor.FromChannel(data, size);
+    });
+  }
+  bool ReadOutput(ChildMonitor& monitor, int most) {
+    return ReadAvailable(outputRead, most, [&](const char* data, std::size_t size) {
+      monitor.FromPlugin(PluginStream::Output, data, size);
+    });
+  }
+  bool ReadError(ChildMonitor& monitor, int most) {
+    return ReadAvailable(errorRead, most, [&](const char* data, std::size_t size) {
+      monitor.FromPlugin(PluginStream::Error, data, size);
+    });
+  }
+};
+
+// Reads of a pipe between two looks at the rest.
+const int MostReads = 16;
+
+// Starts the child, suspended until it is in a job of its own; false, with
+// the reason, when it could not be.
+bool Launch(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB,
+            const std::string& secret, LaunchedChild& launched, std::string& error) {
   SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE reads[3] = {nullptr, nullptr, nullptr};
   HANDLE writes[3] = {nullptr, nullptr, nullptr};
@@ -120,9 +248,6 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     }
     SetHandleInformation(reads[pipe], HANDLE_FLAG_INHERIT, 0);
   }
-  HANDLE& channelRead = reads[0];
-  HANDLE& outputRead = reads[1];
-  HANDLE& errorRead = reads[2];
   HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                &inheritable, OPEN_EXISTING, 0, nullptr);
   // Whatever runs in the job ends when qelhost's handle to it closes, however
@@ -146,21 +271,27 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
   }
   SetEnvironmentVariableA(
       channel::Variable,
-      channel::VariableValue(reinterpret_cast<std::uintptr_t>(writes[0]), monitor.Secret())
-          .c_str());
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nothing;
-  startup.hStdOutput = writes[1];
-  startup.hStdError = writes[2];
+      channel::VariableValue(reinterpret_cast<std::uintptr_t>(writes[0]), secret).c_str());
+  STARTUPINFOEXA startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = nothing;
+  startup.StartupInfo.hStdOutput = writes[1];
+  startup.StartupInfo.hStdError = writes[2];
+  // Its standard handles and the channel, and nothing else qelhost's caller
+  // left inheritable.
+  HANDLE inherited[] = {nothing, writes[1], writes[2], writes[0]};
+  startup.lpAttributeList = InheritedOnly(inherited, std::size(inherited));
   PROCESS_INFORMATION child = {};
   // A group of its own, as on Linux: a Ctrl-C at the console is qelhost's to
   // handle, not the child's to die of.
-  const BOOL started = jobMade && CreateProcessA(program, commandLine.data(), nullptr, nullptr,
-                                                 TRUE, CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP,
-                                                 nullptr, nullptr, &startup, &child);
+  const DWORD creation = CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP |
+                         (startup.lpAttributeList != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
+  const BOOL started = jobMade && startup.lpAttributeList != nullptr &&
+                       CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, creation,
+                                      nullptr, nullptr, &startup.StartupInfo, &child);
   const DWORD startError = GetLastError();
+  FreeAttributes(startup.lpAttributeList);
   SetEnvironmentVariableA(channel::Variable, nullptr);
   for (HANDLE handle : {writes[0], writes[1], writes[2], nothing}) {
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
@@ -186,32 +317,41 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     }
     return false;
   }
+  CloseQelhostsProcess();
   ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   SetConsoleCtrlHandler(OnControl, TRUE);
+  launched.process = child.hProcess;
+  launched.id = child.dwProcessId;
+  launched.job = job;
+  launched.channelRead = reads[0];
+  launched.outputRead = reads[1];
+  launched.errorRead = reads[2];
+  return true;
+}
 
-  const int mostReads = 16;
-  auto fromOutput = [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Output, data, size);
-  };
-  auto fromError = [&](const char* data, std::size_t size) {
-    monitor.FromPlugin(PluginStream::Error, data, size);
-  };
-  auto fromChannel = [&](const char* data, std::size_t size) { monitor.FromChannel(data, size); };
-
+// Watches the child until it ends, the time limit passes or qelhost is stopped.
+Ending Watch(LaunchedChild& launched, ChildMonitor& monitor) {
   // By the clock, however much the child writes meanwhile.
   Ending ending = Ending::ByItself;
   for (;;) {
     // Anonymous pipes cannot be waited on: they are looked at between short waits.
-    const bool readChannel = ReadAvailable(channelRead, mostReads, fromChannel);
-    const bool readOutput = ReadAvailable(outputRead, mostReads, fromOutput);
-    const bool readError = ReadAvailable(errorRead, mostReads, fromError);
+    const std::size_t phaseBefore = monitor.PhaseNumber();
+    const bool readChannel = launched.ReadChannel(monitor, MostReads);
+    if (monitor.PhaseNumber() != phaseBefore) {
+      // What the phase just ended left running, ended and said with it.
+      std::string problem;
+      const std::uint64_t left = EndOthersInJob(launched.job, launched.id, problem);
+      monitor.LeftRunningWhenPhaseEnded(left, problem);
+    }
+    const bool readOutput = launched.ReadOutput(monitor, MostReads);
+    const bool readError = launched.ReadError(monitor, MostReads);
     const bool read = readChannel || readOutput || readError;
     if (stopping) {
       ending = Ending::QelhostStopped;
       break;
     }
-    if (WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(launched.process, 0) == WAIT_OBJECT_0) {
       break;
     }
     if (monitor.PastTimeLimit()) {
@@ -221,35 +361,40 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     if (!read) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(monitor.Deadline() - Clock::now()).count();
-      WaitForSingleObject(child.hProcess, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
+      WaitForSingleObject(launched.process, static_cast<DWORD>(std::clamp<long long>(left, 0, 10)));
     }
   }
+  return ending;
+}
 
+// Ends the job and everything in it, reads what is left and gives the
+// monitor the run's ending; qelhost's exit status in `run`.
+void TearDown(LaunchedChild& launched, Ending ending, ChildMonitor& monitor, ChildRun& run) {
   // What the plug-in started and left running when the child ended on its own.
   std::size_t leftRunning = 0;
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
   if (ending == Ending::ByItself &&
-      QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+      QueryInformationJobObject(launched.job, JobObjectBasicAccountingInformation, &accounting,
                                 sizeof accounting, nullptr)) {
     leftRunning = accounting.ActiveProcesses;
   }
   // The job goes whole: what the plug-in started with it. qelhost waits no
   // longer than the time limit for the system to end it.
-  const bool terminated = TerminateJobObject(job, StoppedHere) != 0;
+  const bool terminated = TerminateJobObject(launched.job, StoppedHere) != 0;
   const std::string terminateError = terminated ? "" : ErrorText("cannot end the plug-in's job");
   const auto most = std::chrono::duration_cast<std::chrono::milliseconds>(monitor.TimeLimit());
   const bool ended =
-      WaitForSingleObject(child.hProcess, static_cast<DWORD>(most.count())) == WAIT_OBJECT_0;
+      WaitForSingleObject(launched.process, static_cast<DWORD>(most.count())) == WAIT_OBJECT_0;
   DWORD code = 0;
-  GetExitCodeProcess(child.hProcess, &code);
-  CloseHandle(child.hProcess);
-  CloseHandle(job);
+  GetExitCodeProcess(launched.process, &code);
+  CloseHandle(launched.process);
+  CloseHandle(launched.job);
   SetConsoleCtrlHandler(OnControl, FALSE);
   const int allReads = 1024;
-  ReadAvailable(channelRead, allReads, fromChannel);
-  ReadAvailable(outputRead, allReads, fromOutput);
-  ReadAvailable(errorRead, allReads, fromError);
-  for (HANDLE handle : reads) {
+  launched.ReadChannel(monitor, allReads);
+  launched.ReadOutput(monitor, allReads);
+  launched.ReadError(monitor, allReads);
+  for (HANDLE handle : {launched.channelRead, launched.outputRead, launched.errorRead}) {
     if (handle != nullptr) {
       CloseHandle(handle);
     }
@@ -281,6 +426,19 @@ bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryL
     }
     run.status = monitor.Ended(childEnding);
   }
+}
+
+}  // namespace
+
+bool RunInChild(const std::vector<std::string>& arguments, std::uint64_t memoryLimitMiB, bool,
+                const std::vector<std::string>&, ChildMonitor& monitor, ChildRun& run,
+                std::string& error) {
+  LaunchedChild launched;
+  if (!Launch(arguments, memoryLimitMiB, monitor.Secret(), launched, error)) {
+    return false;
+  }
+  const Ending ending = Watch(launched, monitor);
+  TearDown(launched, ending, monitor, run);
   return true;
 }
 
@@ -333,9 +491,10 @@ bool OpenChannel(std::string& secret) {
 
 bool Write(std::string_view frames) { return WriteAll(channelHandle, frames); }
 
-// The child has no handle to its job: what the plug-in left is found when
-// the run ends.
-std::uint64_t EndLeftRunning() { return 0; }
+// A child holds no handle to its job, which would keep the job, and so
+// itself, alive once qelhost is gone: qelhost looks at the job when a phase
+// ends.
+LeftOver EndLeftRunning() { return {}; }
 
 void MarkStandardStreams(std::string_view mark) {
   WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), mark);
