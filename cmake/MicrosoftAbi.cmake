@@ -29,6 +29,21 @@ set(QEL_MICROSOFT_HARDENING_LINK_OPTIONS /guard:cf /CETCOMPAT)
 add_compile_options(${QEL_MICROSOFT_HARDENING_COMPILE_OPTIONS})
 add_link_options(${QEL_MICROSOFT_HARDENING_LINK_OPTIONS})
 
+# The same sources make the same files, byte for byte, wherever they are
+# checked out and whenever they are built: no time in the objects or the
+# image (/Brepro: the image's timestamp and the PDB's GUID become a hash of
+# the contents), the checkout's folder written relative to the build folder
+# in every command line (cmake/relative-paths.sh), and the compilation
+# folder as ".". lld-link makes the PDB's relative paths absolute: from a
+# fixed root instead of the build folder.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(qel_relative_paths ${PROJECT_SOURCE_DIR}/cmake/relative-paths.sh ${PROJECT_SOURCE_DIR})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${qel_relative_paths})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${qel_relative_paths})
+  add_compile_options(/Brepro /clang:-ffile-compilation-dir=.)
+  add_link_options(/Brepro /PDBSOURCEPATH:C:\\${PROJECT_NAME})
+endif()
+
 # This project's framework is built only here, without Microsoft's runtime:
 # Microsoft's compiler builds against the host's SDK.
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)

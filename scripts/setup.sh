@@ -18,7 +18,7 @@ declare -A packages=(
   # host's own C++ ABI, with MinGW-w64's import libraries; LLVM's demangler
   # library is what the fit check's tests on Linux hold its reader of
   # decorated names to.
-  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev"
+  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev diffoscope-minimal"
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"
   # Google Benchmark, callgrind's instruction counts, /usr/bin/time for peak
