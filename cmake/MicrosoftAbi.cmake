@@ -104,8 +104,11 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
 endif()
 # Its debug information in a PDB beside it, which the DLL names without the
 # build's folder, so that a debugger finds it wherever the two are copied.
+# A release link: with /DEBUG the linker keeps every unreferenced function
+# and every duplicate unless told, and links incrementally by default.
+set(QEL_RELEASE_LINK_OPTIONS /OPT:REF /OPT:ICF /INCREMENTAL:NO)
 target_compile_options(QELPrtTRCrossHighlight PRIVATE /Zi)
-target_link_options(QELPrtTRCrossHighlight PRIVATE /DEBUG /PDBALTPATH:%_PDB%)
+target_link_options(QELPrtTRCrossHighlight PRIVATE /DEBUG /PDBALTPATH:%_PDB% ${QEL_RELEASE_LINK_OPTIONS})
 
 if(QEL_BUILD_TESTS)
   enable_testing()

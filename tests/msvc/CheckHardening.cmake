@@ -1,4 +1,5 @@
-# cmake -DREADOBJ=llvm-readobj -DDLL=file -DVERSION=x.y.z -DPRODUCT=name -P CheckHardening.cmake
+# cmake -DREADOBJ=llvm-readobj -DDLL=file -DVERSION=x.y.z -DPRODUCT=name
+#       [-DOBJDUMP=llvm-objdump -DPDBUTIL=llvm-pdbutil] -P CheckHardening.cmake
 # What the build gives the DLL against attacks, for reading its crashes and
 # for telling it apart: a load-configuration directory whose stack cookie
 # lies in a writable section of the image; control-flow guard, whose check
@@ -6,7 +7,10 @@
 # targets holds the exports; the loader's address randomisation, no-execute
 # data and CET shadow-stack compatibility; an export table numbered from 1
 # without an empty slot; a version resource with VERSION and PRODUCT; and a
-# PDB beside it that the DLL names without a folder.
+# PDB beside it that the DLL names without a folder. With OBJDUMP and
+# PDBUTIL, what the flags cannot show: that every indirect call goes through
+# the guard's pointers, and that the DLL had a release link (its linker's
+# command line, which the PDB records).
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ArtifactTools.cmake)
 
@@ -244,6 +248,14 @@ if(NOT text MATCHES "(^|[^A-Za-z])FileDescription\n+[^\n]")
   message(FATAL_ERROR "${DLL}'s version resource has no FileDescription")
 endif()
 
+set(guarded_calls_said "")
+if(OBJDUMP AND PDBUTIL)
+  include(${CMAKE_CURRENT_LIST_DIR}/CheckGuardedCalls.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/CheckReleaseLink.cmake)
+  set(guarded_calls_said
+      "; ${guarded_calls} indirect calls through the guard's pointers, none past it; a release link")
+endif()
+
 message(STATUS "stack cookie in ${holder}; control-flow guard with ${guard_count} targets, "
                "flags ${guard_flags}; CET compatible; exports numbered 1 to ${export_count}; "
-               "version ${VERSION} of ${PRODUCT}; PDB ${pdb} beside the DLL")
+               "version ${VERSION} of ${PRODUCT}; PDB ${pdb} beside the DLL${guarded_calls_said}")
