@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QELVersion.h"
 #include "harness/PluginRun.h"
 #include "harness/PluginUnderTest.h"
 #include "harness/ScenarioParser.h"
@@ -183,6 +184,10 @@ int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostr
   }
   if (options.help) {
     out << hostprog::UsageText() << scenario::FormatHelp() << hostprog::LimitsAndExitStatusText();
+    return 0;
+  }
+  if (options.version) {
+    out << "qelhost " << qel::Version << "\n";
     return 0;
   }
   if (options.printDefault) {
