@@ -114,5 +114,9 @@ if(QEL_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/msvc)
 endif()
+# Once the files the fit check's tests read are targets.
+if(NOT QEL_BUILD_AGAINST_HOST_SDK)
+  include(cmake/WindowsPrograms.cmake)
+endif()
 
 include(cmake/Packaging.cmake)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Packs a configured and built folder as a ZIP with CPack, checks the ZIP's
 # layout against what an integrator expects and, for Windows, against the
-# listing in docs/integration.md, checks the Windows note and the list of
-# imports beside it, and runs the packed host program from the unpacked ZIP,
-# so that it finds nothing of the build:
+# listing in docs/integration.md, that it is the same ZIP when packed again,
+# that no packed file holds the checkout's or the build's folder, that its
+# SHA256SUMS verify, checks the Windows note (exit statuses included) and the
+# list of imports beside it, and runs the packed host program from the
+# unpacked ZIP, so that it finds nothing of the build:
 #   scripts/check-package.sh BUILD_FOLDER linux|windows|windows-sdk
 # windows-sdk is the build against the host's SDK: the plug-in alone, with
 # nothing to run here.
@@ -17,7 +19,10 @@ fi
 build=$(cd "$1" && pwd)
 target=$2
 
-rm -rf "$build/package"
+# File times in the ZIP are the last commit's, so that the same sources pack
+# the same ZIP (cmake/Packaging.cmake).
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+rm -rf "$build/package" "$build/package-again"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null
 zips=("$build"/package/*.zip)
 if [ "${#zips[@]}" -ne 1 ] || [ ! -f "${zips[0]}" ]; then
@@ -36,16 +41,16 @@ scenarios=""
 case $target in
   windows)
     program=test-host/qelhost.exe
-    expected=(README.txt IMPORTS.txt "$plugin" plugin/QELPrtTRCrossHighlight.pdb
-              test-host/QELHostFramework.dll test-host/QELHostCore.dll "$program"
-              fit-check/qelfit.exe)
+    expected=(README.txt IMPORTS.txt SHA256SUMS docs/integration.md "$plugin"
+              plugin/QELPrtTRCrossHighlight.pdb test-host/QELHostFramework.dll
+              test-host/QELHostCore.dll "$program" fit-check/qelfit.exe)
     scenarios=test-host/scenarios ;;
   windows-sdk)
-    expected=(README.txt IMPORTS.txt "$plugin" plugin/QELPrtTRCrossHighlight.pdb) ;;
+    expected=(README.txt IMPORTS.txt SHA256SUMS "$plugin" plugin/QELPrtTRCrossHighlight.pdb) ;;
   linux)
     program=bin/qelhost
     plugin=bin/QELPrtTRCrossHighlight.so
-    expected=(bin/libQELHostFramework.so "$plugin" bin/libQELHostCore.so "$program")
+    expected=(SHA256SUMS bin/libQELHostFramework.so "$plugin" bin/libQELHostCore.so "$program")
     scenarios=scenarios ;;
 esac
 if [ -n "$scenarios" ]; then
@@ -96,9 +101,53 @@ if [ "$target" != linux ]; then
   echo "docs/integration.md lists what $top.zip holds"
 fi
 
+# Packed again, the same bytes.
+cpack --config "$build/CPackConfig.cmake" -B "$build/package-again" >/dev/null
+again="$build/package-again/$(basename "$zip")"
+if ! cmp -s "$zip" "$again"; then
+  echo "check-package: $zip and the same package made again differ:" >&2
+  if command -v diffoscope >/dev/null 2>&1; then
+    diffoscope --text - "$zip" "$again" | head -100 >&2 || true
+  else
+    cmp -l "$zip" "$again" | head >&2 || true
+  fi
+  exit 1
+fi
+rm -rf "$build/package-again"
+echo "$(basename "$zip") is the same packed twice"
+
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
+
+# Nothing of the build machine: no packed file names the checkout's folder
+# or the build's, in either kind of slash.
+checkout=$PWD
+holding=""
+for folder in "$checkout" "$build" "${checkout//\//\\}" "${build//\//\\}"; do
+  found=$(grep -r -l -a -F -- "$folder" "$unpacked/$top" || true)
+  [ -z "$found" ] || holding+="$found"$'\n'
+done
+if [ -n "$holding" ]; then
+  echo "check-package: these packed files hold a folder of the build machine ($checkout):" >&2
+  echo "$holding" | LC_ALL=C sort -u | sed "/^$/d; s|^$unpacked/||; s/^/  /" >&2
+  exit 1
+fi
+echo "no packed file holds $checkout or $build"
+
+# The checksums: every other packed file, each verified.
+summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/$top/SHA256SUMS" | LC_ALL=C sort)
+others=$(echo "$listing" | sed "s|^$top/||" | grep -v '^SHA256SUMS$' | LC_ALL=C sort)
+if [ "$summed" != "$others" ]; then
+  echo "check-package: SHA256SUMS does not list every other packed file (- packed, + listed):" >&2
+  diff <(echo "$others") <(echo "$summed") | sed -n 's/^</-/p; s/^>/+/p' >&2
+  exit 1
+fi
+if ! (cd "$unpacked/$top" && sha256sum -c --quiet --strict SHA256SUMS) >&2; then
+  echo "check-package: the packed files do not match SHA256SUMS" >&2
+  exit 1
+fi
+echo "SHA256SUMS verifies the $(wc -l <"$unpacked/$top/SHA256SUMS") other packed files"
 
 # The note says which file goes into the host, which must never go there, how
 # the DLL was built and against what, that it is unsigned, what to do when the
