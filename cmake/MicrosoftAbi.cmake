@@ -35,13 +35,14 @@ add_link_options(${QEL_MICROSOFT_HARDENING_LINK_OPTIONS})
 # the contents), the checkout's folder written relative to the build folder
 # in every command line (cmake/relative-paths.sh), and the compilation
 # folder as ".". lld-link makes the PDB's relative paths absolute: from a
-# fixed root instead of the build folder.
+# fixed root instead of the build folder. Every DLL and program names its
+# PDB by its file name alone, never by the build's folder.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(qel_relative_paths ${PROJECT_SOURCE_DIR}/cmake/relative-paths.sh ${PROJECT_SOURCE_DIR})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${qel_relative_paths})
   set(CMAKE_CXX_LINKER_LAUNCHER ${qel_relative_paths})
   add_compile_options(/Brepro /clang:-ffile-compilation-dir=.)
-  add_link_options(/Brepro /PDBSOURCEPATH:C:\\${PROJECT_NAME})
+  add_link_options(/Brepro /PDBSOURCEPATH:C:\\${PROJECT_NAME} /PDBALTPATH:%_PDB%)
 endif()
 
 # This project's framework is built only here, without Microsoft's runtime:

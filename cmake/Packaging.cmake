@@ -169,4 +169,8 @@ endif()
 if(NOT WIN32)
   set(CPACK_STRIP_FILES TRUE)
 endif()
+# Made the same at any time (its file times) and in any order of the build.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackReproducible.cmake.in
+               ${PROJECT_BINARY_DIR}/CPackReproducible.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackReproducible.cmake)
 include(CPack)

@@ -19,9 +19,6 @@ fi
 build=$(cd "$1" && pwd)
 target=$2
 
-# File times in the ZIP are the last commit's, so that the same sources pack
-# the same ZIP (cmake/Packaging.cmake).
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 rm -rf "$build/package" "$build/package-again"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null
 zips=("$build"/package/*.zip)
@@ -114,7 +111,19 @@ if ! cmp -s "$zip" "$again"; then
   exit 1
 fi
 rm -rf "$build/package-again"
-echo "$(basename "$zip") is the same packed twice"
+# Every entry dated the day of the last commit (cmake/CPackReproducible.cmake.in).
+# The listing writes a time as ls does: the hour within half a year of now,
+# the year beyond.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+recent=$(date -u -d "@$epoch" '+%e %b %H:%M')
+older=$(date -u -d "@$epoch" '+%e %b  %Y')
+undated=$(TZ=UTC cmake -E tar tvf "$zip" | grep -v -F -e " $recent $top/" -e " $older $top/" || true)
+if [ -n "$undated" ]; then
+  echo "check-package: entries of $zip not dated $recent or $older, the sources' time:" >&2
+  echo "$undated" >&2
+  exit 1
+fi
+echo "$(basename "$zip") is the same packed twice, each entry dated the last commit's time"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
@@ -182,6 +191,30 @@ if [ "$target" != linux ]; then
     exit 1
   fi
   echo "the note says what it must; IMPORTS.txt lists the $decorated host operations imported"
+fi
+
+# Each packed program's exit statuses in the note, every one its page's
+# table lists: the first table of exit statuses on each page.
+if [ "$target" = windows ]; then
+  statuses_of() {
+    awk '/^\| exit status \| meaning \|/ { table = 1; next }
+         table && /^\| [0-9]+ \|/ { print $2; next }
+         table && !/^\|/ { exit }' "$1"
+  }
+  for pair in "test-host\\qelhost.exe:docs/host-program.md" "fit-check\\qelfit.exe:docs/integration.md"; do
+    program_name=${pair%%:*}
+    page=${pair#*:}
+    section=$(tr -d '\r' <"$note" | name=$program_name awk '$0 == ENVIRON["name"] { on = 1; next }
+                                                              on && /^$/ { exit } on')
+    listed_statuses=$(sed -n 's/^  \([0-9][0-9]*\)  .*/\1/p' <<<"$section")
+    documented_statuses=$(statuses_of "$page")
+    if [ -z "$documented_statuses" ] || [ "$listed_statuses" != "$documented_statuses" ]; then
+      echo "check-package: README.txt gives $program_name's exit statuses as" \
+        "\"$(echo $listed_statuses)\", $page as \"$(echo $documented_statuses)\"" >&2
+      exit 1
+    fi
+  done
+  echo "the note lists every exit status of qelhost.exe and qelfit.exe their pages give"
 fi
 [ -n "$program" ] || exit 0
 
