@@ -91,6 +91,8 @@ else()
   target_link_libraries(QELHostFramework PRIVATE QELDllEntry)
   target_link_options(QELHostFramework PRIVATE /DEF:${qel_host_exports})
   set_property(TARGET QELHostFramework APPEND PROPERTY LINK_DEPENDS ${qel_host_exports})
+  qel_version_resource(QELHostFramework
+                       "QELHostFramework, a stand-in for the host's framework, for tests: never for the host")
 
   qel_import_library(QELHostImports ${qel_host_exports}
                      ${PROJECT_BINARY_DIR}/lib/host/QELHostFramework.lib

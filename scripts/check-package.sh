@@ -193,6 +193,22 @@ if [ "$target" != linux ]; then
   echo "the note says what it must; IMPORTS.txt lists the $decorated host operations imported"
 fi
 
+# A version resource on every packed program and DLL, the project's version.
+if [ "$target" != linux ]; then
+  readobj=$(command -v llvm-readobj-14 || command -v llvm-readobj)
+  version=$(head -n 1 VERSION)
+  count=0
+  while IFS= read -r packed_file; do
+    if ! cmake -DREADOBJ="$readobj" -DDLL="$unpacked/$packed_file" -DVERSION="$version" \
+        -DPRODUCT=QELPrtTRCrossHighlight -P tests/msvc/CheckVersionResource.cmake >&2; then
+      echo "check-package: the packed $packed_file has no version resource of version $version" >&2
+      exit 1
+    fi
+    count=$((count + 1))
+  done < <(echo "$listing" | grep -E '\.(exe|dll)$')
+  echo "each of the $count packed programs and DLLs has a version resource of version $version"
+fi
+
 # Each packed program's exit statuses in the note, every one its page's
 # table lists: the first table of exit statuses on each page.
 if [ "$target" = windows ]; then
