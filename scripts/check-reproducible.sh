@@ -42,5 +42,5 @@ for file in "${files[@]}"; do
     fi
   fi
 done
-[ "$status" -ne 0 ] || rm -rf build/reproducible
+[ "$status" -ne 0 ] || [ -n "${QEL_KEEP_COPY:-}" ] || rm -rf build/reproducible
 exit "$status"

@@ -22,7 +22,8 @@ cmake --build "$build" -j "$jobs"
 
 # The long validations belong to the reliability stage; the Wine session is
 # a fixture of the tests.
-ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$'
+ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$' \
+  --output-junit "$PWD/build/junit/windows-msvc.xml"
 
 # The build made the fit check for Windows too (cmake/WindowsPrograms.cmake),
 # which the package carries.
