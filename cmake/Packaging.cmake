@@ -144,8 +144,7 @@ function(qel_install_host_program)
     foreach(qel_file IN LISTS qel_packed)
       file(RELATIVE_PATH qel_name "${qel_root}" "${qel_file}")
       file(SHA256 "${qel_file}" qel_sum)
-      string(APPEND qel_sums "${qel_sum}  ${qel_name}
-")
+      string(APPEND qel_sums "${qel_sum}  ${qel_name}\n")
     endforeach()
     file(WRITE "${qel_root}/SHA256SUMS" "${qel_sums}")
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${qel_root}/SHA256SUMS")
@@ -169,7 +168,7 @@ endif()
 if(NOT WIN32)
   set(CPACK_STRIP_FILES TRUE)
 endif()
-# Made the same at any time (its file times) and in any order of the build.
+# The same ZIP at any time: its file times (cmake/CPackReproducible.cmake.in).
 configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackReproducible.cmake.in
                ${PROJECT_BINARY_DIR}/CPackReproducible.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackReproducible.cmake)
