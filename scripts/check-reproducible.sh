@@ -5,7 +5,9 @@
 # are not:
 #   scripts/check-reproducible.sh [BUILD_FOLDER]
 # BUILD_FOLDER is the checkout's windows-msvc build (build/windows-msvc), in
-# which the plug-in is built first. Only the plug-in is built in the copy.
+# which the plug-in is built first. Only the plug-in is built in the copy,
+# in build/reproducible/, which is removed when the files are the same
+# (kept with QEL_KEEP_COPY=1) and kept for a look when they are not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,13 +25,16 @@ rm -rf build/reproducible
 mkdir -p "$copy"
 git ls-files -z --cached --others --exclude-standard |
   tar -c --null -T - | tar -x -C "$copy"
-(cd "$copy" && cmake --preset windows-msvc >/dev/null &&
-  cmake --build --preset windows-msvc -j "$jobs" --target QELPrtTRCrossHighlight >/dev/null)
+# The build folder where it is in the checkout: the command lines name the
+# checkout relative to it.
+within=$(realpath --relative-to=. "$build")
+(cd "$copy" && cmake --preset windows-msvc -B "$within" >/dev/null &&
+  cmake --build "$within" -j "$jobs" --target QELPrtTRCrossHighlight >/dev/null)
 
 status=0
 for file in "${files[@]}"; do
   first=$build/bin/$file
-  second=$copy/build/windows-msvc/bin/$file
+  second=$copy/$within/bin/$file
   if cmp -s "$first" "$second"; then
     echo "$file: the same from $(cd "$copy" && pwd) ($(wc -c <"$first") bytes)"
   else
