@@ -121,9 +121,12 @@ function(qel_install_host_program)
                     ${QEL_WINDOWS_FIT_PROGRAM})
       get_filename_component(name ${program} NAME)
       set(copy ${stripped_folder}/${name})
+      # objcopy writes the clock's time into the image it writes unless told
+      # one; the linker wrote none.
+      set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${QEL_MINGW_OBJCOPY})
       add_custom_command(OUTPUT ${copy} ${copy}.debug
-        COMMAND ${QEL_MINGW_OBJCOPY} --only-keep-debug ${program} ${copy}.debug
-        COMMAND ${QEL_MINGW_OBJCOPY} --strip-all --add-gnu-debuglink=${copy}.debug ${program} ${copy}
+        COMMAND ${objcopy} --only-keep-debug ${program} ${copy}.debug
+        COMMAND ${objcopy} --strip-all --add-gnu-debuglink=${copy}.debug ${program} ${copy}
         DEPENDS ${program}
         COMMENT "${name} stripped for the package, its debug information beside it"
         VERBATIM)

@@ -17,8 +17,9 @@ shift
 relative=$(realpath --relative-to=. "$source_folder")
 arguments=()
 for argument in "$@"; do
-  if [ "$argument" = "$source_folder" ]; then
-    argument=$relative
+  # The folder itself ends an argument, as in -I/path/to/checkout.
+  if [[ "$argument" == *"$source_folder" ]]; then
+    argument=${argument%"$source_folder"}$relative
   fi
   arguments+=("${argument//"$source_folder/"/"$relative/"}")
 done
