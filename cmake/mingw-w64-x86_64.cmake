@@ -15,6 +15,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The debug information names the checkout's files relative to it, so that
+# the same sources give the same debug information wherever they are checked
+# out: the packed programs are stripped, and name their debug information by
+# its checksum (cmake/Packaging.cmake).
+get_filename_component(QEL_MINGW_CHECKOUT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${QEL_MINGW_CHECKOUT}=.")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${QEL_MINGW_CHECKOUT}=.")
+
 # -static takes libgcc, libstdc++ and winpthread from their archives,
 # for DLLs as well as for programs; no link time in the image's header, so
 # that the same objects link the same file.
