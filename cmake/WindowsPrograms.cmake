@@ -5,7 +5,9 @@
 # folder above QEL_WINDOWS_DRIVERS_DIR, and the fit check for Windows
 # (fitcheck/, its preset windows) in the folder above QEL_WINDOWS_FIT_PROGRAM's,
 # each configured as its preset does when it is not yet. An up-to-date build
-# costs one look by Ninja. Off, they are built apart, first.
+# costs one look by Ninja. Their Ninja takes its number of jobs from
+# CMAKE_BUILD_PARALLEL_LEVEL, as scripts/test.sh sets it, not from this
+# build's -j. Off, they are built apart, first.
 option(QEL_BUILD_WINDOWS_PROGRAMS
        "Build the MinGW-w64 programs and the fit check for Windows as part of this build" ON)
 if(NOT QEL_BUILD_WINDOWS_PROGRAMS)

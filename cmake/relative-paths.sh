@@ -6,7 +6,8 @@
 # are given: in the object files' and the PDB's records of command lines,
 # source files and object files, and clang-cl derives the names of anonymous
 # namespaces (?A0x...) from the main file's name as given. Relative, these
-# are the same from whichever folder the sources are checked out to.
+# are the same from whichever folder the sources are checked out to. Ninja
+# does not know of this script: after a change to it, build afresh.
 set -euo pipefail
 if [ "$#" -lt 2 ]; then
   echo "usage: relative-paths.sh SOURCE_FOLDER PROGRAM [ARGUMENTS...]" >&2
