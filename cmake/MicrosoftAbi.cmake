@@ -29,6 +29,22 @@ set(QEL_MICROSOFT_HARDENING_LINK_OPTIONS /guard:cf /CETCOMPAT)
 add_compile_options(${QEL_MICROSOFT_HARDENING_COMPILE_OPTIONS})
 add_link_options(${QEL_MICROSOFT_HARDENING_LINK_OPTIONS})
 
+# The same sources make the same files, byte for byte, wherever they are
+# checked out and whenever they are built: no time in the objects or the
+# image (/Brepro: the image's timestamp and the PDB's GUID become a hash of
+# the contents), the checkout's folder written relative to the build folder
+# in every command line (cmake/relative-paths.sh), and the compilation
+# folder as ".". lld-link makes the PDB's relative paths absolute: from a
+# fixed root instead of the build folder. Every DLL and program names its
+# PDB by its file name alone, never by the build's folder.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(qel_relative_paths ${PROJECT_SOURCE_DIR}/cmake/relative-paths.sh ${PROJECT_SOURCE_DIR})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${qel_relative_paths})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${qel_relative_paths})
+  add_compile_options(/Brepro /clang:-ffile-compilation-dir=.)
+  add_link_options(/Brepro /PDBSOURCEPATH:C:\\${PROJECT_NAME} /PDBALTPATH:%_PDB%)
+endif()
+
 # This project's framework is built only here, without Microsoft's runtime:
 # Microsoft's compiler builds against the host's SDK.
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
@@ -75,6 +91,8 @@ else()
   target_link_libraries(QELHostFramework PRIVATE QELDllEntry)
   target_link_options(QELHostFramework PRIVATE /DEF:${qel_host_exports})
   set_property(TARGET QELHostFramework APPEND PROPERTY LINK_DEPENDS ${qel_host_exports})
+  qel_version_resource(QELHostFramework
+                       "QELHostFramework, a stand-in for the host's framework, for tests: never for the host")
 
   qel_import_library(QELHostImports ${qel_host_exports}
                      ${PROJECT_BINARY_DIR}/lib/host/QELHostFramework.lib
@@ -89,12 +107,19 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
 endif()
 # Its debug information in a PDB beside it, which the DLL names without the
 # build's folder, so that a debugger finds it wherever the two are copied.
+# A release link: with /DEBUG the linker keeps every unreferenced function
+# and every duplicate unless told, and links incrementally by default.
+set(QEL_RELEASE_LINK_OPTIONS /OPT:REF /OPT:ICF /INCREMENTAL:NO)
 target_compile_options(QELPrtTRCrossHighlight PRIVATE /Zi)
-target_link_options(QELPrtTRCrossHighlight PRIVATE /DEBUG /PDBALTPATH:%_PDB%)
+target_link_options(QELPrtTRCrossHighlight PRIVATE /DEBUG /PDBALTPATH:%_PDB% ${QEL_RELEASE_LINK_OPTIONS})
 
 if(QEL_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/msvc)
+endif()
+# Once the files the fit check's tests read are targets.
+if(NOT QEL_BUILD_AGAINST_HOST_SDK)
+  include(cmake/WindowsPrograms.cmake)
 endif()
 
 include(cmake/Packaging.cmake)

@@ -110,11 +110,48 @@ function(qel_install_host_program)
     set_target_properties(qelhost QELHostCore PROPERTIES INSTALL_RPATH "$ORIGIN")
   elseif(TARGET QELHostFramework AND QEL_WINDOWS_DRIVERS_DIR)
     # The Windows build's host program and stand-in, on which this build's
-    # framework and plug-in run; a build against the host's SDK has neither.
-    install(PROGRAMS ${QEL_WINDOWS_DRIVERS_DIR}/qelhost.exe ${QEL_WINDOWS_DRIVERS_DIR}/QELHostCore.dll
-            DESTINATION ${qel_host_destination})
-    install(PROGRAMS ${QEL_WINDOWS_FIT_PROGRAM} DESTINATION fit-check)
+    # framework and plug-in run, and the fit check; a build against the
+    # host's SDK has none of them. Each goes in stripped: its debug
+    # information, with the build's paths, stays in the build folder beside
+    # the stripped copy (NAME.debug, which the copy names for a debugger).
+    find_program(QEL_MINGW_OBJCOPY NAMES x86_64-w64-mingw32-objcopy REQUIRED)
+    set(stripped_folder ${PROJECT_BINARY_DIR}/package-programs)
+    set(stripped_programs "")
+    foreach(program ${QEL_WINDOWS_DRIVERS_DIR}/qelhost.exe ${QEL_WINDOWS_DRIVERS_DIR}/QELHostCore.dll
+                    ${QEL_WINDOWS_FIT_PROGRAM})
+      get_filename_component(name ${program} NAME)
+      set(copy ${stripped_folder}/${name})
+      # objcopy writes the clock's time into the image it writes unless told
+      # one; the linker wrote none.
+      set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${QEL_MINGW_OBJCOPY})
+      add_custom_command(OUTPUT ${copy} ${copy}.debug
+        COMMAND ${objcopy} --only-keep-debug ${program} ${copy}.debug
+        COMMAND ${objcopy} --strip-all --add-gnu-debuglink=${copy}.debug ${program} ${copy}
+        DEPENDS ${program}
+        COMMENT "${name} stripped for the package, its debug information beside it"
+        VERBATIM)
+      list(APPEND stripped_programs ${copy})
+    endforeach()
+    add_custom_target(QELPackagePrograms ALL DEPENDS ${stripped_programs})
+    list(POP_BACK stripped_programs fit_program)
+    install(PROGRAMS ${stripped_programs} DESTINATION ${qel_host_destination})
+    install(PROGRAMS ${fit_program} DESTINATION fit-check)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/integration.md DESTINATION docs)
   endif()
+  # Last: the checksums of every file installed before, for sha256sum -c.
+  install(CODE [[
+    set(qel_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    set(qel_sums "")
+    set(qel_packed ${CMAKE_INSTALL_MANIFEST_FILES})
+    list(SORT qel_packed)
+    foreach(qel_file IN LISTS qel_packed)
+      file(RELATIVE_PATH qel_name "${qel_root}" "${qel_file}")
+      file(SHA256 "${qel_file}" qel_sum)
+      string(APPEND qel_sums "${qel_sum}  ${qel_name}\n")
+    endforeach()
+    file(WRITE "${qel_root}/SHA256SUMS" "${qel_sums}")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${qel_root}/SHA256SUMS")
+  ]])
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qel_install_host_program)
 
@@ -134,4 +171,8 @@ endif()
 if(NOT WIN32)
   set(CPACK_STRIP_FILES TRUE)
 endif()
+# The same ZIP at any time: its file times (cmake/CPackReproducible.cmake.in).
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackReproducible.cmake.in
+               ${PROJECT_BINARY_DIR}/CPackReproducible.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackReproducible.cmake)
 include(CPack)

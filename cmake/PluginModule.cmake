@@ -13,18 +13,21 @@ include_guard(GLOBAL)
 # lists, with ordinals from 1 as Microsoft's linker numbers them. lld-link
 # before version 17 numbers them from 0 and leaves slot 0 empty; it takes an
 # export table given as an object as it stands, so there binutils' dlltool
-# makes the table from the same list.
+# makes the table from the same list, without the time it writes into it.
 function(qel_module_export_table target definitions)
   if(NOT CMAKE_LINKER MATCHES "lld-link")
     target_sources(${target} PRIVATE ${definitions})
     return()
   endif()
   find_program(QEL_EXPORT_TABLE_TOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
+  find_program(QEL_EXPORT_TABLE_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
   set(table ${CMAKE_CURRENT_BINARY_DIR}/${target}Exports.obj)
+  set(clear_time ${PROJECT_SOURCE_DIR}/cmake/clear-export-time.sh)
   add_custom_command(OUTPUT ${table}
     COMMAND ${QEL_EXPORT_TABLE_TOOL} --machine i386:x86-64 --input-def ${definitions}
             --output-exp ${table}
-    DEPENDS ${definitions}
+    COMMAND sh ${clear_time} ${QEL_EXPORT_TABLE_OBJDUMP} ${table}
+    DEPENDS ${definitions} ${clear_time}
     COMMENT "Export table of ${target}, ordinals from 1"
     VERBATIM)
   target_sources(${target} PRIVATE ${table})

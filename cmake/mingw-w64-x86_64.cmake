@@ -15,11 +15,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The debug information names the checkout's files relative to it, so that
+# the same sources give the same debug information wherever they are checked
+# out: the packed programs are stripped, and name their debug information by
+# its checksum (cmake/Packaging.cmake).
+get_filename_component(QEL_MINGW_CHECKOUT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${QEL_MINGW_CHECKOUT}=.")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${QEL_MINGW_CHECKOUT}=.")
+
 # -static takes libgcc, libstdc++ and winpthread from their archives,
-# for DLLs as well as for programs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+# for DLLs as well as for programs; no link time in the image's header, so
+# that the same objects link the same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # CTest runs the built programs through Wine, in a prefix of this build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR

@@ -26,6 +26,7 @@ struct OptionSyntax {
 
 const OptionSyntax Syntaxes[] = {
     {"-h,--help", "--help", Takes::Nothing, 0, 0},
+    {"--version", "--version", Takes::Nothing, 0, 0},
     {"--trace", "--trace", Takes::Nothing, 0, 0},
     {"--print-default", "--print-default", Takes::Nothing, 0, 0},
     {"--in-process", "--in-process", Takes::Nothing, 0, 0},
@@ -58,6 +59,9 @@ std::string NeedsValue(const OptionSyntax& syntax) {
 bool& FlagOf(const std::string& name, Options& options) {
   if (name == "--help") {
     return options.help;
+  }
+  if (name == "--version") {
+    return options.version;
   }
   if (name == "--trace") {
     return options.trace;
@@ -106,7 +110,7 @@ std::string Store(const OptionSyntax& syntax, const std::string& value, Options&
 
 // The options that go together, once each is known to be well formed.
 std::string CheckCombination(const Options& options) {
-  if (options.help) {
+  if (options.help || options.version) {
     return {};
   }
   if ((options.seed || options.steps) && !options.validate) {
@@ -188,6 +192,11 @@ std::vector<std::string> ChildArguments(const Options& options) {
 // here: CLI11 takes a "--" just after an option's value as the end of that
 // value alone, and would read what follows as options.
 std::string ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+  // Windows' own way to ask a program for its help, alone on the line.
+  if (arguments == std::vector<std::string>{"/?"}) {
+    options.help = true;
+    return {};
+  }
   CLI::App app;
   app.set_help_flag();
   app.allow_extras();
@@ -256,7 +265,7 @@ std::string UsageText() {
                [--memory-limit MIB] [--junit FILE] [--core-files]
        qelhost --in-process [--trace | --validate ...] [--plugin PATH] [--junit FILE]
                [SCENARIO]
-       qelhost --print-default | --help
+       qelhost --print-default | --version | --help
 
 Loads the cross-highlight plug-in through the operating system's loader, as
 the host application does, and runs a scenario of selection changes on the
@@ -298,7 +307,8 @@ apart, on standard error, with the step it came in, and counts as misbehaving.
                    debugger; a plug-in that dies then takes qelhost with it,
                    and there is no time limit
   --print-default  print the built-in default scenario and stop
-  -h, --help       print this help and stop
+  --version        print qelhost's version and stop
+  -h, --help, /?   print this help and stop
   --               end of the options: what follows is the scenario file
 
   --validate       instead of a scenario, drive the plug-in with a long random

@@ -12,6 +12,7 @@ namespace hostprog {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool validate = false;
   bool printDefault = false;
   bool trace = false;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "QELVersion.h"
 #include "harness/PluginRun.h"
 #include "harness/PluginUnderTest.h"
 #include "harness/ScenarioParser.h"
@@ -229,6 +230,10 @@ int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostr
   }
   if (options.help) {
     out << hostprog::UsageText() << scenario::FormatHelp() << hostprog::LimitsAndExitStatusText();
+    return 0;
+  }
+  if (options.version) {
+    out << "qelhost " << qel::Version << "\n";
     return 0;
   }
   if (options.printDefault) {

@@ -40,7 +40,8 @@ fi
 echo "== valgrind memcheck: the default scenario"
 # Not through a test preset: with one, ctest -T keeps its records in the
 # source folder.
-if ! ctest --test-dir build/gcc -T memcheck -L '^memcheck$' --no-tests=error; then
+if ! ctest --test-dir build/gcc -T memcheck -L '^memcheck$' --no-tests=error \
+    --output-junit "$PWD/build/junit/gcc-memcheck.xml"; then
   # valgrind writes its report where CTest tells it, not to the test's output.
   cat build/gcc/Testing/Temporary/MemoryChecker.*.log >&2 || true
   echo "valgrind memcheck found an error or a leak" >&2

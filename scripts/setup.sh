@@ -17,8 +17,9 @@ declare -A packages=(
   # clang-cl, lld-link and the LLVM tools build and check the plug-in in the
   # host's own C++ ABI, with MinGW-w64's import libraries; LLVM's demangler
   # library is what the fit check's tests on Linux hold its reader of
-  # decorated names to.
-  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev"
+  # decorated names to; diffoscope names what differs when the plug-in built
+  # twice is not the same.
+  [windows]="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine clang-tools-14 lld-14 llvm-14 llvm-14-dev diffoscope-minimal"
   # Sanitizer and libFuzzer runtimes, and valgrind memcheck.
   [reliability]="libclang-rt-14-dev valgrind"
   # Google Benchmark, callgrind's instruction counts, /usr/bin/time for peak

@@ -36,5 +36,6 @@ cmake --preset windows-msvc-sdk-clang-cl -B "$build" -DQEL_HOST_SDK_DIR="$sdk" \
 cmake --build "$build" -j "$jobs"
 
 # The Wine session is a fixture of the tests.
-ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$'
+ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$' \
+  --output-junit "$PWD/build/junit/windows-msvc-sdk-clang-cl.xml"
 bash scripts/check-package.sh "$build" windows-sdk

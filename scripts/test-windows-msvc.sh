@@ -22,11 +22,9 @@ cmake --build "$build" -j "$jobs"
 
 # The long validations belong to the reliability stage; the Wine session is
 # a fixture of the tests.
-ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$'
+ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}" -LE '^(long|memcheck|fuzz)$' \
+  --output-junit "$PWD/build/junit/windows-msvc.xml"
 
-# The package carries the fit check for Windows, made by fitcheck/ on this
-# build; the folder is resolved here, since it may be relative or absolute.
-samples="$(cd "$build" && pwd)/bin"
-(cd fitcheck && cmake --preset windows -DQEL_FIT_SAMPLES="$samples" >/dev/null &&
-  cmake --build --preset windows -j "$jobs" --target qelfit)
+# The build made the fit check for Windows too (cmake/WindowsPrograms.cmake),
+# which the package carries.
 bash scripts/check-package.sh "$build" windows

@@ -6,16 +6,19 @@
 # under Wine, the plug-in in the host's own C++ ABI (clang-cl) with its
 # framework, checked and run through every test of the MinGW-w64 programs
 # under Wine and packaged, the build against the host's SDK with clang-cl
-# for Microsoft's compiler, checked and packaged, the fit check (qelfit) on Linux and under Wine
-# against that plug-in, and the long reliability checks
-# (scripts/reliability.sh: validation, valgrind, fuzzing, as CTest tests
-# with labels that the other stages leave out). Installs what the stages
-# need first (scripts/setup.sh).
+# for Microsoft's compiler, checked and packaged, the plug-in built again from
+# a copy of the checkout at another path and compared byte for byte, the fit
+# check (qelfit) on Linux and under Wine against that plug-in, and the long
+# reliability checks (scripts/reliability.sh: validation, valgrind, fuzzing,
+# as CTest tests with labels that the other stages leave out). Installs what
+# the stages need first (scripts/setup.sh). Each CTest run leaves its JUnit
+# report in build/junit/; at the end, also after a failure, a table of the
+# stages with their tests and times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(format gcc clang sanitize bench tidy package windows windows-msvc windows-msvc-sdk fitcheck
-        reliability)
+stages=(format gcc clang sanitize bench tidy package windows windows-msvc reproducible
+        windows-msvc-sdk fitcheck reliability)
 
 usage() {
   cat <<EOF
@@ -45,18 +48,68 @@ for name in $(tr ',' ' ' <<<"$skipped"); do
   fi
 done
 
+# The stages' table: a row per stage, "name|outcome|tests|failed|seconds";
+# the tests are those of the JUnit reports the stage's CTest runs wrote.
+junit=build/junit
+mkdir -p "$junit"
+marker=$junit/.stage-started
+rows=()
+current=""
+started=0
+
+end_stage() {
+  [ -n "$current" ] || return 0
+  local tests=0 failed=0 report counted
+  while IFS= read -r report; do
+    # CTest writes the suite's attributes a line each.
+    counted=$(tr '\n\t' '  ' <"$report" | grep -o -m 1 '<testsuite [^>]*' || true)
+    [[ $counted =~ tests=\"([0-9]+)\" ]] && tests=$((tests + BASH_REMATCH[1]))
+    [[ $counted =~ failures=\"([0-9]+)\" ]] && failed=$((failed + BASH_REMATCH[1]))
+  done < <(find "$junit" -name '*.xml' -newer "$marker" 2>/dev/null | LC_ALL=C sort)
+  if [ "$tests" -eq 0 ]; then tests="-" failed="-"; fi
+  rows+=("$current|$1|$tests|$failed|$((SECONDS - started))")
+  current=""
+}
+
+print_stages() {
+  local row name outcome tests failed seconds listed=" "
+  echo
+  printf '%-18s %-14s %7s %7s %9s\n' stage outcome tests failed seconds
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name outcome tests failed seconds <<<"$row"
+    printf '%-18s %-14s %7s %7s %9s\n' "$name" "$outcome" "$tests" "$failed" "$seconds"
+    listed+="$name "
+  done
+  for name in "${stages[@]}"; do
+    [[ "$listed" == *" $name "* ]] || printf '%-18s %-14s\n' "$name" "not run"
+  done
+  echo "JUnit reports of the CTest runs: $junit/"
+}
+
+finish() {
+  local status=$?
+  if [ "$status" -eq 0 ]; then end_stage passed; else end_stage "failed ($status)"; fi
+  [ "${#rows[@]}" -eq 0 ] || print_stages
+  exit "$status"
+}
+
 # True when the stage runs; says so either way.
 stage() {
+  end_stage passed
   if [[ "$skipped" == *",$1,"* ]]; then
     echo "== $1: left out on request"
+    rows+=("$1|left out|||")
     return 1
   fi
   echo "== $1${2:+: $2}"
+  current=$1
+  started=$SECONDS
+  touch "$marker"
 }
 wants() { [[ "$skipped" != *",$1,"* ]]; }
 
 groups=(linux)
-if wants windows || wants windows-msvc || wants windows-msvc-sdk || wants fitcheck; then
+if wants windows || wants windows-msvc || wants reproducible || wants windows-msvc-sdk || wants fitcheck; then
   groups+=(windows)
 fi
 if wants sanitize || wants reliability; then groups+=(reliability); fi
@@ -68,6 +121,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # to a core: many of them wait out a plug-in's time limit rather than compute.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$((jobs * 2))}
+
+trap finish EXIT
 
 if stage format; then
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
@@ -107,6 +162,12 @@ fi
 # build's programs, and packaged.
 if stage windows-msvc "the host's ABI: build, check, run every test on it under Wine, package"; then
   bash scripts/test-windows-msvc.sh build/windows-msvc
+fi
+
+# The plug-in again, from a copy of the checkout at a path of another
+# length: the same DLL and PDB, byte for byte. Only the plug-in is built.
+if stage reproducible "the plug-in built again elsewhere, the same DLL and PDB"; then
+  bash scripts/check-reproducible.sh build/windows-msvc
 fi
 
 # The build against the host's SDK, through the windows-msvc-sdk preset's

@@ -11,6 +11,7 @@
 
 #include "FitCheck.h"
 #include "Platform.h"
+#include "QELVersion.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ bool WriteJson(const fitcheck::FitResult& result, const std::string& path) {
   partial += ".partial";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    fitcheck::WriteJsonReport(result, QEL_FIT_VERSION, out);
+    fitcheck::WriteJsonReport(result, qel::Version, out);
     out.flush();
     if (!out) {
       std::error_code ignored;
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
       Usage(std::cout);
       return std::cout.flush() ? 0 : 4;
     } else if (argument == "--version") {
-      std::cout << "qelfit " << QEL_FIT_VERSION << "\n";
+      std::cout << "qelfit " << qel::Version << "\n";
       return std::cout.flush() ? 0 : 4;
     } else if (argument == "--json" || argument.rfind("--json=", 0) == 0) {
       if (!jsonFile.empty()) {

@@ -593,3 +593,18 @@ add_test(NAME ${qel_hostprog_prefix}help-in-docs
   COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${CMAKE_CROSSCOMPILING_EMULATOR};${qel_hostprog_program}"
           -DPAGE=${PROJECT_SOURCE_DIR}/docs/host-program.md
           -P ${CMAKE_CURRENT_LIST_DIR}/HelpInDocs.cmake)
+
+# The version, the project's one (VERSION), and the help Windows' way, each
+# said by qelhost itself.
+file(STRINGS ${PROJECT_SOURCE_DIR}/VERSION qel_declared_version LIMIT_COUNT 1)
+string(REPLACE "." "\\." qel_declared_version "${qel_declared_version}")
+foreach(row "version|--version|^qelhost ${qel_declared_version}\n$"
+            "help-windows-way|/?|^usage: qelhost ")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 name)
+  list(GET row 1 argument)
+  list(GET row 2 said)
+  add_test(NAME ${qel_hostprog_prefix}${name}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program} ${argument})
+  set_tests_properties(${qel_hostprog_prefix}${name} PROPERTIES PASS_REGULAR_EXPRESSION "${said}")
+endforeach()

@@ -54,6 +54,24 @@ TEST(Options, PathsFromTheRootAreValues) {
   EXPECT_EQ(options.scenarioPath, "/a.scenario");
 }
 
+// The help in each of its forms, Windows' "/?" alone on the line; the version.
+TEST(Options, HelpAndVersion) {
+  for (const Arguments& arguments : {Arguments{"-h"}, Arguments{"--help"}, Arguments{"/?"}}) {
+    hostprog::Options options;
+    ASSERT_EQ(hostprog::ParseOptions(arguments, options), "");
+    EXPECT_TRUE(options.help) << arguments.front();
+    EXPECT_FALSE(options.scenarioPath) << arguments.front();
+  }
+  hostprog::Options options;
+  ASSERT_EQ(hostprog::ParseOptions({"--version"}, options), "");
+  EXPECT_TRUE(options.version);
+  EXPECT_FALSE(options.help);
+  // Beside anything else, "/?" is a scenario's path, as on Linux it may be.
+  ASSERT_EQ(hostprog::ParseOptions({"--trace", "/?"}, options = {}), "");
+  EXPECT_FALSE(options.help);
+  EXPECT_EQ(options.scenarioPath, "/?");
+}
+
 TEST(Options, ATimeLimitAtTheEndsOfItsRange) {
   hostprog::Options options;
   ASSERT_EQ(hostprog::ParseOptions({"--time-limit", "1"}, options), "");
@@ -102,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--trace", "--trace"}, "--trace is given twice"},
         BadCommandLine{{"--validate", "--steps=1", "--steps", "2"}, "--steps is given twice"},
         BadCommandLine{{"-h", "--help"}, "--help is given twice"},
+        BadCommandLine{{"--version=1"}, "--version takes no value"},
         BadCommandLine{{"--in-process=1"}, "--in-process takes no value"},
         BadCommandLine{{"--plugin="}, "--plugin needs the path of a plug-in file"},
         BadCommandLine{{"--validate", "--seed"},

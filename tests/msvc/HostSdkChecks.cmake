@@ -16,8 +16,15 @@ if(QEL_READOBJ)
   add_test(NAME msvc.exports
     COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DDLL=${qel_plugin}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckExports.cmake)
+  # With LLVM's disassembler and PDB reader, the guarded calls and the release link too.
+  find_program(QEL_OBJDUMP NAMES llvm-objdump-14 llvm-objdump)
+  find_program(QEL_PDBUTIL NAMES llvm-pdbutil-14 llvm-pdbutil)
+  set(qel_code_tools "")
+  if(QEL_OBJDUMP AND QEL_PDBUTIL)
+    set(qel_code_tools -DOBJDUMP=${QEL_OBJDUMP} -DPDBUTIL=${QEL_PDBUTIL})
+  endif()
   add_test(NAME msvc.hardening
-    COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DDLL=${qel_plugin}
+    COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DDLL=${qel_plugin} ${qel_code_tools}
             -DVERSION=${PROJECT_VERSION} -DPRODUCT=${PROJECT_NAME}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/CheckHardening.cmake)
 endif()
