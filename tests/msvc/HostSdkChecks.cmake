@@ -125,14 +125,14 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
     # imports from QELHostFramework.dll is not so here: msvc.imports checks
     # its DLLs.
     set(qel_folder_arguments --plugin-folder ${qel_here})
-    add_test(NAME msvc.sdk.module_tests
+    include(${PROJECT_SOURCE_DIR}/tests/BuildTests.cmake)
+    qel_add_gtest(msvc.sdk.module_tests
       COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${QEL_SDK_RUN_DRIVERS_DIR}/module_tests.exe
               ${qel_folder_arguments} --gtest_filter=-Dependencies.ThePluginNeedsTheFrameworkLibrary
       WORKING_DIRECTORY ${qel_here})
-    add_test(NAME msvc.sdk.module_load_tests
-      COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QEL_SDK_RUN_DRIVERS_DIR}/module_load_tests.exe
-              "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DARGUMENTS=${qel_folder_arguments}"
-              -P ${PROJECT_SOURCE_DIR}/tests/EachTestAlone.cmake
+    qel_module_load_tests_target(msvc.sdk. ${QEL_SDK_RUN_DRIVERS_DIR} qel_load_tests)
+    qel_discover_gtests(${qel_load_tests} msvc.sdk.module_load_tests.
+      EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR} EXTRA_ARGS ${qel_folder_arguments}
       WORKING_DIRECTORY ${qel_here})
   else()
     message(STATUS "No runs of the plug-in built against the SDK: set QEL_SDK_RUN_FRAMEWORK and "
