@@ -134,6 +134,11 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
     qel_discover_gtests(${qel_load_tests} msvc.sdk.module_load_tests.
       EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR} EXTRA_ARGS ${qel_folder_arguments}
       WORKING_DIRECTORY ${qel_here})
+    # And it fails on its own report on a plug-in that crashes in a step.
+    include(${PROJECT_SOURCE_DIR}/tests/CrashingSuites.cmake)
+    list(TRANSFORM qel_forwarding_dlls REPLACE "(.+)" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE qel_sdk_dll_files)
+    qel_add_crashing_suites_test(msvc.sdk.crashing_step_fails_suites ${QEL_SDK_RUN_DRIVERS_DIR}
+      ${qel_sdk_dll_files} ${qel_here}/QELHostFramework.dll)
   else()
     message(STATUS "No runs of the plug-in built against the SDK: set QEL_SDK_RUN_FRAMEWORK and "
                    "QEL_SDK_RUN_DRIVERS_DIR (scripts/test-windows-msvc-sdk.sh does)")
