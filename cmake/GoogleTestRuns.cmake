@@ -41,8 +41,10 @@ function(qel_discover_gtests target prefix)
   endif()
   # gtest_discover_tests runs the program, to list its tests and to run each,
   # behind the target's launcher: the verdict's script, then the emulator.
+  # Windows drops a folder name's last dot.
+  string(MAKE_C_IDENTIFIER "${prefix}" reports)
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -DREPORT_FOLDER=${CMAKE_CURRENT_BINARY_DIR}/gtest-reports/${prefix}
+    ${CMAKE_COMMAND} -DREPORT_FOLDER=${CMAKE_CURRENT_BINARY_DIR}/gtest-reports/${reports}
     -P ${QEL_GTEST_VERDICT} -- ${run_EMULATOR})
   # The Wine session's fixture (cmake/WineSession.cmake) reaches only the
   # tests known when CMake runs; these are known when CTest starts.

@@ -45,7 +45,12 @@ get_filename_component(report_folder "${REPORT}" DIRECTORY)
 file(MAKE_DIRECTORY "${report_folder}")
 file(REMOVE "${REPORT}")
 
-execute_process(COMMAND ${command} --gtest_output=xml:${REPORT}
+# Under Wine a program takes the report's path on its drive Z:, the root.
+set(report_argument "${REPORT}")
+if(command MATCHES "wine-emulator\\.sh")
+  string(REPLACE "/" "\\" report_argument "Z:${REPORT}")
+endif()
+execute_process(COMMAND ${command} --gtest_output=xml:${report_argument}
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 string(REPLACE "\r\n" "\n" output "${output}")
 # What the program wrote, for CTest's log, its standard output first.
