@@ -1,9 +1,11 @@
 # The checks of the build against the host's SDK, each where its tool is
-# installed (LLVM's llvm-readobj, llvm-undname and clang-cl): the plug-in's
-# exports; its imports, from the SDK's DLLs, against the list the DLL built
-# here imports; its hardening; and the command's virtual table under the
-# SDK's headers, slot by slot. That every host operation the plug-in uses has
-# the decoration the SDK exports is shown by the link itself: a name that
+# installed (LLVM's llvm-readobj, llvm-nm, llvm-undname and clang-cl), each
+# following the SDK's own headers and import libraries: the plug-in's
+# exports; its imports, each exported by its DLL as the SDK's libraries say,
+# against the list the DLL built here imports, and the package's note on
+# them; its hardening; and the command's virtual table under the SDK's
+# headers, slot by slot. That every host operation the plug-in uses has the
+# decoration the SDK exports is shown by the link itself: a name that
 # differs is an unresolved symbol there. HostContract.cpp is compiled beside
 # them (tests/msvc/CMakeLists.txt).
 find_program(QEL_READOBJ NAMES llvm-readobj-14 llvm-readobj)
