@@ -66,6 +66,18 @@ if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
             -DSOURCE=${PROJECT_SOURCE_DIR}/command/QELPrtTRCrossHighlightCmdLifecycle.cpp
             -DINCLUDE_DIRS=${qel_sdk_include_list} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/external
             -P ${qel_sdk_checks}/CheckExternalHeaders.cmake)
+  # The reader of import libraries, on one of each form, named unlike its DLLs.
+  find_program(QEL_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool)
+  find_program(QEL_GNU_DLLTOOL NAMES x86_64-w64-mingw32-dlltool)
+  find_program(QEL_LLVM_LIB NAMES llvm-lib-14 llvm-lib)
+  find_program(QEL_LLVM_AR NAMES llvm-ar-14 llvm-ar)
+  if(QEL_READOBJ AND QEL_NM AND QEL_DLLTOOL AND QEL_GNU_DLLTOOL AND QEL_LLVM_LIB AND QEL_LLVM_AR)
+    add_test(NAME msvc.sdk.import_library_reader
+      COMMAND ${CMAKE_COMMAND} -DREADOBJ=${QEL_READOBJ} -DNM=${QEL_NM} -DDLLTOOL=${QEL_DLLTOOL}
+              -DGNU_DLLTOOL=${QEL_GNU_DLLTOOL} -DLIB=${QEL_LLVM_LIB} -DAR=${QEL_LLVM_AR}
+              -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/import-libraries
+              -P ${qel_sdk_checks}/CheckImportLibraryReader.cmake)
+  endif()
   add_test(NAME msvc.sdk.other_targets_refused
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSDK=${QEL_HOST_SDK_DIR}
             -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/other-targets
