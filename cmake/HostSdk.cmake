@@ -47,7 +47,6 @@ endif()
 
 # Normal variables of the cache entries' names, which the rest of the build
 # reads: the entry where it is set, else what the SDK's folder gives now.
-set(qel_sdk_settings "QEL_HOST_SDK_DIR=${QEL_HOST_SDK_DIR}")
 if(NOT QEL_HOST_SDK_INCLUDE_DIR)
   set(QEL_HOST_SDK_INCLUDE_DIR "${QEL_HOST_SDK_DIR}/include")
 endif()

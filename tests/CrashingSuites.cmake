@@ -1,7 +1,7 @@
 # qel_add_crashing_suites_test(NAME PROGRAM_FOLDER [FILE...]): a test that the
 # plug-in's suite of PROGRAM_FOLDER, module_tests, fails on its own report
-# (cmake/GoogleTestVerdict.cmake, as its tests are registered) when the
-# plug-in crashes in a step. The plug-in is the real command with a null
+# (cmake/GoogleTestVerdict.cmake, as its tests are registered), and the
+# golden run of its qelhost fails, when the plug-in crashes in a step. The plug-in is the real command with a null
 # dereference (CrashingStep.patch), a variant of its own (NAME.plugin, built
 # by the test NAME.plugin.build), copied under the plug-in's name into a
 # folder of its own with each FILE it needs beside it (its framework), where
@@ -21,6 +21,7 @@ function(qel_add_crashing_suites_test name programs)
     COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${programs} -DSUFFIX=${CMAKE_EXECUTABLE_SUFFIX}
             -DPLUGIN=$<TARGET_FILE:${variant}> "-DFILES=${ARGN}" -DFOLDER=${folder}/run
             -DVERDICT=${PROJECT_SOURCE_DIR}/cmake/GoogleTestVerdict.cmake
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckCrashingSuites.cmake
             -- ${CMAKE_CROSSCOMPILING_EMULATOR}
     WORKING_DIRECTORY ${folder})
