@@ -81,3 +81,12 @@ done
 for folder in "$build" "$build-x64" "$build-split"; do
   bash scripts/check-package.sh "$folder" windows-sdk
 done
+# The x64 build took the SDK the environment variable named, not the one
+# its folder was first configured for: its DLLs are that SDK's.
+for dll in QELObjects64.dll QELFrame64.dll; do
+  if ! tr -d '\r' <"$build-x64/package-note/README.txt" | grep -q "from $dll[;:]"; then
+    echo "test-windows-msvc-sdk: $build-x64 does not import from $dll, the DLL of the SDK of" \
+      "QEL_HOST_SDK_DIR: something of the SDK it was first configured for stayed" >&2
+    exit 1
+  fi
+done
