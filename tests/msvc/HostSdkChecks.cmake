@@ -56,8 +56,9 @@ if(QEL_CLANG_CL)
 endif()
 
 # Here, with clang-cl for the compiler and an SDK made from host/
-# (sdk/MakeHostSdk.cmake): that the SDK's headers are external, which its
-# header that warns shows, and that a prompt for another target is refused
+# (sdk/MakeHostSdk.cmake): that the SDK's header folders are external, which
+# a header of the check's own that warns shows, that the SDK's import
+# libraries are read for what they hold, and that a prompt for another target is refused
 # at configure time.
 if(QEL_MICROSOFT_ABI_WITHOUT_RUNTIME)
   list(JOIN QEL_HOST_SDK_INCLUDE_DIR "," qel_sdk_include_list)
