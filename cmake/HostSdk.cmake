@@ -5,14 +5,20 @@
 # DllMain of winentry/ that pins the module; preset windows-msvc-sdk-clang-cl,
 # the same code here with clang-cl for the compiler and msvcentry/ for the
 # runtime, against an SDK made from host/ (scripts/test-windows-msvc-sdk.sh).
-# Set at configure time:
-#   QEL_HOST_SDK_DIR          the SDK's folder (the preset windows-msvc-sdk
-#                             takes it from the environment variable of that name)
-#   QEL_HOST_SDK_INCLUDE_DIR  its headers; by default QEL_HOST_SDK_DIR/include
-#   QEL_HOST_SDK_LIBRARIES    its import libraries; by default every .lib in
-#                             QEL_HOST_SDK_DIR/lib
-#   QEL_HOST_SDK_DLLS         the DLLs they import from; by default read from
-#                             their members with llvm-readobj
+# Set at configure time (docs/integration.md):
+#   QEL_HOST_SDK_DIR          the SDK's folder (both presets take it from the
+#                             environment variable of that name)
+#   QEL_HOST_SDK_INCLUDE_DIR  its header folders, a list; empty: QEL_HOST_SDK_DIR/include
+#   QEL_HOST_SDK_LIBRARIES    its import libraries, a list; empty: every .lib in
+#                             QEL_HOST_SDK_DIR/lib and QEL_HOST_SDK_DIR/lib/x64
+#   QEL_HOST_SDK_DEFINITIONS  preprocessor definitions its headers need, a list
+#                             (NAME or NAME=VALUE)
+#   QEL_HOST_SDK_DLLS         the DLLs the libraries import from; empty: read
+#                             from the libraries' own import members with
+#                             llvm-readobj and llvm-nm
+# What is derived from QEL_HOST_SDK_DIR is derived again at every configure,
+# never kept in the cache: a folder given anew in the same build folder
+# takes effect at once.
 
 # The host is an x86-64 program. Checked here, since in another prompt the
 # first compiler error would be the size of a pointer to member, far from the cause.
@@ -24,23 +30,56 @@ if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8 OR NOT CMAKE_CXX_COMPILER_ARCHITECTURE_ID MAT
 endif()
 
 set(QEL_HOST_SDK_DIR "" CACHE PATH "Folder of the host's SDK: headers and import libraries")
+set(QEL_HOST_SDK_INCLUDE_DIR "" CACHE STRING
+    "The host SDK's header folders, a list; empty: QEL_HOST_SDK_DIR/include")
+set(QEL_HOST_SDK_LIBRARIES "" CACHE STRING
+    "The host SDK's import libraries, a list; empty: the .lib files of QEL_HOST_SDK_DIR/lib and lib/x64")
+set(QEL_HOST_SDK_DEFINITIONS "" CACHE STRING
+    "Preprocessor definitions the host SDK's headers need, a list of NAME or NAME=VALUE")
+set(QEL_HOST_SDK_DLLS "" CACHE STRING
+    "The DLLs the host's operations come from; empty: read from the import libraries")
 if(NOT QEL_HOST_SDK_DIR OR NOT IS_DIRECTORY "${QEL_HOST_SDK_DIR}")
   message(FATAL_ERROR "The build against the host's SDK needs its folder: set QEL_HOST_SDK_DIR "
                       "(-DQEL_HOST_SDK_DIR=... or the environment variable) to it; "
                       "it is \"${QEL_HOST_SDK_DIR}\". For the build here with clang-cl, "
                       "scripts/test-windows-msvc-sdk.sh makes one from host/.")
 endif()
-set(QEL_HOST_SDK_INCLUDE_DIR "${QEL_HOST_SDK_DIR}/include" CACHE PATH "The host SDK's headers")
-if(NOT DEFINED QEL_HOST_SDK_LIBRARIES)
-  file(GLOB qel_sdk_libraries "${QEL_HOST_SDK_DIR}/lib/*.lib")
-  set(QEL_HOST_SDK_LIBRARIES "${qel_sdk_libraries}" CACHE STRING "The host SDK's import libraries")
+
+# Normal variables of the cache entries' names, which the rest of the build
+# reads: the entry where it is set, else what the SDK's folder gives now.
+if(NOT QEL_HOST_SDK_INCLUDE_DIR)
+  set(QEL_HOST_SDK_INCLUDE_DIR "${QEL_HOST_SDK_DIR}/include")
 endif()
-if(NOT EXISTS "${QEL_HOST_SDK_INCLUDE_DIR}/QELCommand.h" OR NOT QEL_HOST_SDK_LIBRARIES)
-  message(FATAL_ERROR "No QELCommand.h in QEL_HOST_SDK_INCLUDE_DIR (${QEL_HOST_SDK_INCLUDE_DIR}) "
-                      "or no import library in QEL_HOST_SDK_LIBRARIES: set them to the SDK's "
-                      "headers and .lib files.")
+set(qel_sdk_command_header "")
+foreach(folder IN LISTS QEL_HOST_SDK_INCLUDE_DIR)
+  if(NOT IS_DIRECTORY "${folder}")
+    message(FATAL_ERROR "QEL_HOST_SDK_INCLUDE_DIR names ${folder}, which is no folder "
+                        "(QEL_HOST_SDK_INCLUDE_DIR is ${QEL_HOST_SDK_INCLUDE_DIR})")
+  endif()
+  if(EXISTS "${folder}/QELCommand.h")
+    set(qel_sdk_command_header "${folder}/QELCommand.h")
+  endif()
+endforeach()
+if(NOT qel_sdk_command_header)
+  message(FATAL_ERROR "No QELCommand.h in the SDK's header folders (QEL_HOST_SDK_INCLUDE_DIR: "
+                      "${QEL_HOST_SDK_INCLUDE_DIR}): set QEL_HOST_SDK_INCLUDE_DIR to the folders "
+                      "that hold the SDK's headers, a list.")
 endif()
-message(STATUS "Host SDK: headers ${QEL_HOST_SDK_INCLUDE_DIR}; libraries ${QEL_HOST_SDK_LIBRARIES}")
+if(NOT QEL_HOST_SDK_LIBRARIES)
+  file(GLOB QEL_HOST_SDK_LIBRARIES "${QEL_HOST_SDK_DIR}/lib/*.lib" "${QEL_HOST_SDK_DIR}/lib/x64/*.lib")
+  if(NOT QEL_HOST_SDK_LIBRARIES)
+    message(FATAL_ERROR "No import library (.lib) in ${QEL_HOST_SDK_DIR}/lib or "
+                        "${QEL_HOST_SDK_DIR}/lib/x64: set QEL_HOST_SDK_LIBRARIES to the SDK's "
+                        ".lib files, a list.")
+  endif()
+endif()
+foreach(library IN LISTS QEL_HOST_SDK_LIBRARIES)
+  if(NOT EXISTS "${library}" OR IS_DIRECTORY "${library}")
+    message(FATAL_ERROR "QEL_HOST_SDK_LIBRARIES names ${library}, which is no file")
+  endif()
+endforeach()
+message(STATUS "Host SDK: headers ${QEL_HOST_SDK_INCLUDE_DIR}; libraries ${QEL_HOST_SDK_LIBRARIES}"
+               "; definitions ${QEL_HOST_SDK_DEFINITIONS}")
 
 add_library(QELHostImports INTERFACE)
 # External headers (cl: /external:I with /external:W0): a warning in the
@@ -51,24 +90,22 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # what is there as system headers and has no use for /external:W0.
   set(CMAKE_INCLUDE_SYSTEM_FLAG_CXX "-external:I")
 endif()
+target_compile_definitions(QELHostImports INTERFACE ${QEL_HOST_SDK_DEFINITIONS})
 target_link_libraries(QELHostImports INTERFACE ${QEL_HOST_SDK_LIBRARIES})
 
 # The DLLs the host's operations come from, as the import libraries' members
-# name them, for the import checks and the package's note.
+# name them, for the import checks, the runs and the package's note.
 find_program(QEL_READOBJ NAMES llvm-readobj-14 llvm-readobj)
-if(NOT DEFINED QEL_HOST_SDK_DLLS AND QEL_READOBJ)
-  set(qel_sdk_dlls "")
+find_program(QEL_NM NAMES llvm-nm-14 llvm-nm)
+if(NOT QEL_HOST_SDK_DLLS AND QEL_READOBJ AND QEL_NM)
+  include(${CMAKE_CURRENT_LIST_DIR}/ImportLibraryReader.cmake)
+  set(READOBJ ${QEL_READOBJ})
+  set(NM ${QEL_NM})
   foreach(library IN LISTS QEL_HOST_SDK_LIBRARIES)
-    execute_process(COMMAND ${QEL_READOBJ} ${library} OUTPUT_VARIABLE dump ERROR_QUIET)
-    string(REGEX MATCHALL "File: [^\n]*\nFormat: COFF-import-file" members "${dump}")
-    foreach(member IN LISTS members)
-      string(REGEX REPLACE "File: ([^\n]*)\n.*" "\\1" dll "${member}")
-      list(APPEND qel_sdk_dlls ${dll})
-    endforeach()
+    qel_import_library_exports(${library} qel_library_dlls)
+    list(APPEND QEL_HOST_SDK_DLLS ${qel_library_dlls})
   endforeach()
-  list(REMOVE_DUPLICATES qel_sdk_dlls)
-  set(QEL_HOST_SDK_DLLS "${qel_sdk_dlls}" CACHE STRING
-      "The DLLs the host's operations are imported from, as the SDK's import libraries name them")
+  list(REMOVE_DUPLICATES QEL_HOST_SDK_DLLS)
 endif()
 message(STATUS "Host SDK: its DLLs ${QEL_HOST_SDK_DLLS}")
 

@@ -22,6 +22,21 @@ export WINEDEBUG=-all,err+module,warn+module
 # No Mono or Gecko install prompts when the prefix is first made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# An unhandled exception ends the process with the exception's code, as on
+# a Windows machine without a debugger: the prefix's AeDebug entry names a
+# debugger that is not there, so Wine's own (winedbg) never starts, whose end
+# of the process gave any exit status, 0 among them. Set once per prefix;
+# the first run makes the prefix.
+no_debugger="$WINEPREFIX/qel-no-debugger"
+if [ ! -f "$no_debugger" ]; then
+  if ! wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+      /t REG_SZ /d qel-no-debugger.exe /f </dev/null >/dev/null 2>&1; then
+    echo "wine-emulator: cannot set the AeDebug entry of $WINEPREFIX" >&2
+    exit 125
+  fi
+  : >"$no_debugger"
+fi
+
 # Standard error goes to a file, not a pipe: the services a first run starts
 # keep it open long after the program has ended. The file is unlinked at
 # once and read through this script's descriptor, so that nothing is left

@@ -240,9 +240,12 @@ if [ "$target" = windows ]; then
 else
   run=("$packed")
 fi
-if ! "${run[@]}" >"$unpacked/transcript" 2>&1; then
+# Held to its transcript, the golden one, not to its exit status alone: a
+# crash under Wine may end with any status.
+if ! "${run[@]}" >"$unpacked/transcript" 2>"$unpacked/errors" ||
+    ! diff -u scenarios/default.expected "$unpacked/transcript" >"$unpacked/transcript.diff"; then
   echo "check-package: the packed $program failed on its default scenario:" >&2
-  cat "$unpacked/transcript" >&2
+  cat "$unpacked/transcript.diff" "$unpacked/errors" >&2
   exit 1
 fi
 echo "the packed $program runs the packed plug-in on its default scenario, on its own"
@@ -252,7 +255,8 @@ echo "the packed $program runs the packed plug-in on its default scenario, on it
 if [ "$target" = windows ]; then
   emulator="$PWD/cmake/wine-emulator.sh"
   if ! (cd "$unpacked/$top/fit-check" &&
-      sh "$emulator" "$build/wineprefix" qelfit.exe '..\test-host') >"$unpacked/fit" 2>&1; then
+      sh "$emulator" "$build/wineprefix" qelfit.exe '..\test-host') >"$unpacked/fit" 2>&1 ||
+      ! tail -n 1 "$unpacked/fit" | tr -d '\r' | grep -q '^result: it fits: '; then
     echo "check-package: the packed fit check does not pass the packed plug-in on the test host:" >&2
     cat "$unpacked/fit" >&2
     exit 1

@@ -29,6 +29,15 @@ case $action in
       cat "$state/wineboot.log" >&2
       exit 1
     fi
+    # The emulator wrapper's first run in the prefix sets it up for the
+    # tests (no debugger on a crash), here before any test runs.
+    if ! sh "$(dirname "$0")/../wine-emulator.sh" "$WINEPREFIX" reg query \
+        'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+        </dev/null >"$state/aedebug.log" 2>&1; then
+      echo "wine-session: the emulator wrapper could not set up $WINEPREFIX:" >&2
+      cat "$state/aedebug.log" >&2
+      exit 1
+    fi
     echo "wine-session: Wine is up for $WINEPREFIX"
     ;;
   stop)

@@ -1,5 +1,6 @@
 # cmake -DCOMPILER=clang-cl -DSOURCE=file -DINCLUDES=dir,dir -DEXPECTED=file
-#       -DOUTPUT=dir [-DBASES=class,class] -P CheckVirtualTable.cmake
+#       -DOUTPUT=dir [-DBASES=class,class] [-DDEFINITIONS=NAME,NAME=VALUE]
+#       -P CheckVirtualTable.cmake
 # Compiles the command's source with the compiler's own dump of virtual-table
 # layouts and compares the command's table, slot by slot, with the expected one.
 # The host calls by slot, so the slots are what binds; BASES, where given,
@@ -12,6 +13,11 @@ set(arguments --target=x86_64-pc-windows-msvc /nologo /c /std:c++17 /GR- /Zl
 string(REPLACE "," ";" folders "${INCLUDES}")
 foreach(folder IN LISTS folders)
   list(APPEND arguments -imsvc ${folder})
+endforeach()
+# The definitions the headers need (an SDK's, QEL_HOST_SDK_DEFINITIONS).
+string(REPLACE "," ";" definitions "${DEFINITIONS}")
+foreach(definition IN LISTS definitions)
+  list(APPEND arguments -D${definition})
 endforeach()
 file(MAKE_DIRECTORY ${OUTPUT})
 # "--": a path that starts with '/' would read as an option.
