@@ -211,7 +211,7 @@ int RunIsolated(const hostprog::Options& options, std::ostream& out, std::ostrea
   return run.status;
 }
 
-// `verdictDue`: whether the run ends with qelhost's verdict, which help and
+// `verdictDue`: whether the run ends with qelhost's verdict, which help, the version and
 // the default scenario's text, written to standard output, do not.
 int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
          int& endBySignal, bool& verdictDue, ReportedRun& reported) {
@@ -222,7 +222,7 @@ int Main(const std::vector<std::string>& arguments, std::ostream& out, std::ostr
     BadUsage(err, problem);
     return BadInput;
   }
-  verdictDue = !options.help && !options.printDefault;
+  verdictDue = !options.help && !options.version && !options.printDefault;
   reported.path = options.junit;
   // A report from an earlier run would say this one ended.
   if (reported.path) {

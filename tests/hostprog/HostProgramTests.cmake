@@ -294,6 +294,16 @@ set_tests_properties(${qel_hostprog_prefix}crash.truncated-plugin PROPERTIES ENV
 # Each runs its own copy of the scenario, by whose path its child's processes
 # are found. A hang is found with a short time limit.
 set(qel_hostile_scenario ${CMAKE_CURRENT_LIST_DIR}/hostile.scenario)
+# What a run leaves running is looked for by a mark in its command line: a
+# folder and step counts of this build's own, so that the same test of
+# another build, run beside this one on the machine, is never taken for it.
+string(MD5 qel_build_token "${CMAKE_CURRENT_BINARY_DIR}")
+string(SUBSTRING "${qel_build_token}" 0 4 qel_build_number)
+math(EXPR qel_build_number "0x${qel_build_number}")
+string(SUBSTRING "${qel_build_token}" 0 8 qel_build_token)
+set(qel_hostile_folder hostile-${qel_build_token})
+math(EXPR qel_forged_steps "1000000 + ${qel_build_number} * 10 + 1")
+math(EXPR qel_stalled_steps "1000000 + ${qel_build_number} * 10 + 2")
 # qel_hostile_row(NAME PLUGIN ENVIRONMENT TRANSCRIPT EXIT [ARGUMENT...]): the
 # transcript is crash/hostile-TRANSCRIPT.expected, with @HOSTILE@ for the
 # plug-in's name, or nothing when "". A row whose plug-in this build has not is left out.
@@ -301,7 +311,7 @@ function(qel_hostile_row name plugin environment transcript exit)
   if(NOT "${plugin}" IN_LIST QEL_HOSTILE_FIXTURES)
     return()
   endif()
-  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${name}/hostile.scenario)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/${name}/hostile.scenario)
   configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
   # qel_hostile_words, where set, names the expected files of another row that
   # says the same.
@@ -321,7 +331,7 @@ function(qel_hostile_row name plugin environment transcript exit)
     set(transcript_option STDOUT crash/hostile-${transcript}.expected)
   endif()
   qel_hostprog_test(crash.${name} ${transcript_option} ${stderr_option} EXIT ${exit}
-    CHILD_MARKER hostile/${name}/hostile.scenario DEFINE HOSTILE=${plugin}
+    CHILD_MARKER ${qel_hostile_folder}/${name}/hostile.scenario DEFINE HOSTILE=${plugin}
     ARGS --plugin ${qel_hostprog_folder}/${plugin}${qel_module_suffix} ${ARGN} ${copy})
   # A report that waits on what the plug-in left running is a hang too.
   set_tests_properties(${qel_hostprog_prefix}crash.${name} PROPERTIES
@@ -361,9 +371,9 @@ qel_hostile_row(closes-the-channel QELForgingPlugin QEL_FORGE=close to-step-4 1)
 # after the last real sign of life. The steps asked for mark its processes.
 if("QELForgingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
   qel_hostprog_test(crash.forges-progress STDERR crash/forges-progress.stderr EXIT 5
-    CHILD_MARKER 424242
+    CHILD_MARKER ${qel_forged_steps}
     ARGS --plugin ${qel_hostprog_folder}/QELForgingPlugin${qel_module_suffix}
-         --validate --steps 424242 --time-limit 3)
+         --validate --steps ${qel_forged_steps} --time-limit 3)
   set_tests_properties(${qel_hostprog_prefix}crash.forges-progress PROPERTIES
     ENVIRONMENT "QEL_FORGE=progress;${qel_sanitizers_leave_crashes}" TIMEOUT 120)
 endif()
@@ -373,8 +383,8 @@ endif()
 if(TARGET QELStallingPlugin)
   qel_hostprog_test(crash.validation-hangs
     DEFINE STDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/validation-hangs.stderr-regex EXIT 5
-    CHILD_MARKER 434343
-    ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps 434343 --time-limit 2)
+    CHILD_MARKER ${qel_stalled_steps}
+    ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps ${qel_stalled_steps} --time-limit 2)
   set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120
     FIXTURES_REQUIRED QELStallingPlugin)
 endif()
@@ -452,19 +462,19 @@ qel_hostile_row(raises-its-core-limit-when-allowed QELEvadingPlugin
 # bystander, which must outlive the run.
 if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
   set(qel_bystander_row spares-a-bystander)
-  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${qel_bystander_row}/hostile.scenario)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/${qel_bystander_row}/hostile.scenario)
   configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
   add_test(NAME ${qel_hostprog_prefix}crash.${qel_bystander_row}
     COMMAND ${CMAKE_COMMAND} -DEXPECTED_EXIT=1 -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
             -DSTDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/leaves-a-namespace-of-its-own.stderr-regex
-            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
+            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/evading-whole.expected
             -DACTUAL=${qel_hostprog_actual}/crash.${qel_bystander_row}
-            -DCHILD_MARKER=hostile/${qel_bystander_row}/hostile.scenario -P ${qel_compare_run}
+            -DCHILD_MARKER=${qel_hostile_folder}/${qel_bystander_row}/hostile.scenario -P ${qel_compare_run}
             -- sh ${CMAKE_CURRENT_LIST_DIR}/Bystander.sh -- ${qel_hostprog_program}
             --plugin ${qel_hostprog_folder}/QELEvadingPlugin${qel_module_suffix} ${copy})
   set(HOSTILE QELEvadingPlugin)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-whole.expected
-                 ${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected @ONLY)
+                 ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/evading-whole.expected @ONLY)
   set_tests_properties(${qel_hostprog_prefix}crash.${qel_bystander_row} PROPERTIES
     ENVIRONMENT "QEL_EVADE=own-namespace;QELHOST_PID_NAMESPACE=no;${qel_sanitizers_leave_crashes}"
     SKIP_RETURN_CODE 77 TIMEOUT 120)
@@ -472,7 +482,7 @@ if("QELEvadingPlugin" IN_LIST QEL_HOSTILE_FIXTURES)
   # writes there fails, and the caller's file stays empty.
   add_test(NAME ${qel_hostprog_prefix}crash.inherits-nothing
     COMMAND ${CMAKE_COMMAND} -DVERDICT=ON -DWORKING_DIRECTORY=${PROJECT_SOURCE_DIR}
-            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/hostile/evading-whole.expected
+            -DEXPECTED_STDOUT=${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/evading-whole.expected
             -DACTUAL=${qel_hostprog_actual}/crash.inherits-nothing -P ${qel_compare_run}
             -- sh ${CMAKE_CURRENT_LIST_DIR}/WithDescriptorNine.sh
             ${qel_hostprog_actual}/crash.inherits-nothing.log -- ${qel_hostprog_program}
@@ -504,7 +514,7 @@ endif()
 # a Ctrl-C, which it reports the same way, and the other signals end its
 # process at once, without a word: the job that holds its child ends with it.
 set(HOSTILE QELLoopingPlugin)
-set(qel_looping_transcript ${CMAKE_CURRENT_BINARY_DIR}/hostile/looping-to-step-4.expected)
+set(qel_looping_transcript ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/looping-to-step-4.expected)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-to-step-4.expected
                ${qel_looping_transcript} @ONLY)
 set(qel_status_TERM 143)
@@ -513,7 +523,7 @@ set(qel_status_HUP 129)
 set(qel_status_KILL 137)
 foreach(signal TERM INT HUP KILL)
   set(row stopped-by-SIG${signal})
-  set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${row}/hostile.scenario)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/${row}/hostile.scenario)
   configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
   # What qelhost says of the stop, where it says anything.
   set(words ${CMAKE_CURRENT_LIST_DIR}/crash/${row}.stderr)
@@ -527,7 +537,7 @@ foreach(signal TERM INT HUP KILL)
   set(expected ${qel_status_${signal}} ${qel_looping_transcript} ${expected_stderr})
   add_test(NAME ${qel_hostprog_prefix}crash.${row}
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/StopWhileLooping.sh ${signal} ${expected}
-            ${qel_hostprog_actual}/crash.${row} hostile/${row}/hostile.scenario
+            ${qel_hostprog_actual}/crash.${row} ${qel_hostile_folder}/${row}/hostile.scenario
             -- ${CMAKE_CROSSCOMPILING_EMULATOR} ${qel_hostprog_program}
             --plugin ${qel_hostprog_folder}/QELLoopingPlugin${qel_module_suffix} ${copy})
   set_tests_properties(${qel_hostprog_prefix}crash.${row} PROPERTIES
@@ -541,17 +551,17 @@ endforeach()
 # off, the rows are skipped; AddressSanitizer's builds make none.
 if("QELEscapingPlugin" IN_LIST QEL_HOSTILE_FIXTURES AND NOT "address" IN_LIST QEL_SANITIZERS)
   set(HOSTILE QELEscapingPlugin)
-  set(qel_escaping_transcript ${CMAKE_CURRENT_BINARY_DIR}/hostile/escaping-to-step-4.expected)
+  set(qel_escaping_transcript ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/escaping-to-step-4.expected)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/crash/hostile-to-step-4.expected
                  ${qel_escaping_transcript} @ONLY)
   foreach(escape session-and-loop clears-its-death-signal)
     set(row killed-outright-while-it-${escape})
-    set(copy ${CMAKE_CURRENT_BINARY_DIR}/hostile/${row}/hostile.scenario)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${qel_hostile_folder}/${row}/hostile.scenario)
     configure_file(${qel_hostile_scenario} ${copy} COPYONLY)
     add_test(NAME ${qel_hostprog_prefix}crash.${row}
       COMMAND sh -c "[ \"$QELHOST_PID_NAMESPACE\" != no ] || exit 77; unshare --user --pid --fork true 2>/dev/null || unshare --pid --fork true 2>/dev/null || exit 77; exec sh \"$0\" \"$@\""
               ${CMAKE_CURRENT_LIST_DIR}/StopWhileLooping.sh KILL 137 ${qel_escaping_transcript}
-              /dev/null ${qel_hostprog_actual}/crash.${row} hostile/${row}/hostile.scenario
+              /dev/null ${qel_hostprog_actual}/crash.${row} ${qel_hostile_folder}/${row}/hostile.scenario
               -- ${qel_hostprog_program}
               --plugin ${qel_hostprog_folder}/QELEscapingPlugin${qel_module_suffix} ${copy})
     set_tests_properties(${qel_hostprog_prefix}crash.${row} PROPERTIES
