@@ -148,6 +148,7 @@ qel_load_case(kernel32-lacks-a-name 1 FRAMEWORK_PATCHES
 qel_load_case(export-names-out-of-order 1 FRAMEWORK_PATCHES swap-names:0:67)
 qel_load_case(ordinal-past-the-functions 1 FRAMEWORK_PATCHES functions:-3)
 qel_load_case(names-on-one-function 0 FRAMEWORK_PATCHES one-function)
+# Its report names where .rdata ends, which moves with the command's code.
 qel_load_case(sections-overlap 1 PLUGIN_PATCHES section-at:.data:.rdata)
 # QELHostFramework.dll for QELHostFramework, a NUL for its ".", in hex.
 qel_load_case(import-without-extension 0 PLUGIN_PATCHES
