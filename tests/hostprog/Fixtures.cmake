@@ -32,14 +32,18 @@ endforeach()
 if(TARGET QELForgingPlugin)
   target_sources(QELForgingPlugin PRIVATE ${PROJECT_SOURCE_DIR}/hostprog/child/Channel.cpp)
 endif()
-# The real command, stuck for good at the 1500th selection change it hears:
-# a validation that hangs in a step of its own, many steps in. A patch of
-# command/ built by its own test, as every variant is (cmake/CommandVariant.cmake),
-# so that an edit the patch no longer fits fails that test and no other.
+# The real command, stuck for good in a class-identity answer many steps
+# into a validation: a validation that hangs in a step of its own. Built from
+# the plug-in's sources with the fixture's load-time frame for the module's,
+# no patch: an edit of the command that keeps its host calls leaves it as it is.
 if(NOT QEL_FIXTURE_WITHOUT_RUNTIME)
-  include(${PROJECT_SOURCE_DIR}/cmake/CommandVariant.cmake)
-  qel_command_variant(QELStallingPlugin ${CMAKE_CURRENT_LIST_DIR}/StallingCommand.patch)
-  qel_command_variant_test(QELStallingPlugin)
+  include(${PROJECT_SOURCE_DIR}/cmake/PluginModule.cmake)
+  qel_plugin_module(QELStallingPlugin ${PROJECT_SOURCE_DIR}/command)
+  get_target_property(qel_stalling_sources QELStallingPlugin SOURCES)
+  list(REMOVE_ITEM qel_stalling_sources
+       ${PROJECT_SOURCE_DIR}/module/QELPrtTRCrossHighlightRegistration.cpp)
+  list(APPEND qel_stalling_sources ${CMAKE_CURRENT_LIST_DIR}/fixtures/StallingCommand.cpp)
+  set_property(TARGET QELStallingPlugin PROPERTY SOURCES ${qel_stalling_sources})
 endif()
 
 set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELForeignMarkerPlugin

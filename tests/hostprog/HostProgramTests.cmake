@@ -385,8 +385,7 @@ if(TARGET QELStallingPlugin)
     DEFINE STDERR_REGEX_FILE=${CMAKE_CURRENT_LIST_DIR}/crash/validation-hangs.stderr-regex EXIT 5
     CHILD_MARKER ${qel_stalled_steps}
     ARGS --plugin $<TARGET_FILE:QELStallingPlugin> --validate --steps ${qel_stalled_steps} --time-limit 2)
-  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120
-    FIXTURES_REQUIRED QELStallingPlugin)
+  set_tests_properties(${qel_hostprog_prefix}crash.validation-hangs PROPERTIES TIMEOUT 120)
 endif()
 
 # Plug-ins that would escape qelhost's limits. A flood of output, of any
