@@ -12,7 +12,7 @@ declare -A packages=(
   # g++ and clang builds, their tests, formatting and clang-tidy; git lists the
   # files to format; patch makes the variants of the command the checks must
   # catch; CLI11 reads every program's options, in the MinGW build too.
-  [linux]="cmake ninja-build g++ clang clang-format clang-tidy googletest libcli11-dev git ca-certificates patch"
+  [linux]="cmake ninja-build g++ clang clang-format clang-tidy googletest libgtest-dev libcli11-dev git ca-certificates patch"
   # MinGW-w64's g++ builds the DLLs that run the test suites under Wine;
   # clang-cl, lld-link and the LLVM tools build and check the plug-in in the
   # host's own C++ ABI, with MinGW-w64's import libraries; LLVM's demangler
