@@ -29,11 +29,22 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # the first run makes the prefix.
 no_debugger="$WINEPREFIX/qel-no-debugger"
 if [ ! -f "$no_debugger" ]; then
-  if ! wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
-      /t REG_SZ /d qel-no-debugger.exe /f </dev/null >/dev/null 2>&1; then
-    echo "wine-emulator: cannot set the AeDebug entry of $WINEPREFIX" >&2
-    exit 125
-  fi
+  # A first start that makes the prefix has been seen to fail half-way on a
+  # loaded machine, leaving a prefix Wine does not finish: one this run made
+  # is made again, twice at most.
+  made_here=no
+  [ -e "$WINEPREFIX" ] || made_here=yes
+  tries=0
+  until words=$(wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+      /v Debugger /t REG_SZ /d qel-no-debugger.exe /f </dev/null 2>&1); do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 3 ] || [ "$made_here" = no ]; then
+      printf '%s\n' "wine-emulator: cannot set the AeDebug entry of $WINEPREFIX:" "$words" >&2
+      exit 125
+    fi
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  done
   : >"$no_debugger"
 fi
 
