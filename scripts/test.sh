@@ -72,18 +72,24 @@ end_stage() {
 }
 
 print_stages() {
-  local row name outcome tests failed seconds listed=" "
+  local row name outcome tests failed seconds listed=" " all_tests=0 all_failed=0
   echo
   printf '%-18s %-14s %7s %7s %9s\n' stage outcome tests failed seconds
   for row in "${rows[@]}"; do
     IFS='|' read -r name outcome tests failed seconds <<<"$row"
     printf '%-18s %-14s %7s %7s %9s\n' "$name" "$outcome" "$tests" "$failed" "$seconds"
     listed+="$name "
+    if [ "$tests" != "-" ]; then
+      all_tests=$((all_tests + tests))
+      all_failed=$((all_failed + failed))
+    fi
   done
   for name in "${stages[@]}"; do
     [[ "$listed" == *" $name "* ]] || printf '%-18s %-14s\n' "$name" "not run"
   done
   echo "JUnit reports of the CTest runs: $junit/"
+  # The CTest runs' tests together, in the words CI systems read.
+  echo "tests: $((all_tests - all_failed)) passed, $all_failed failed"
 }
 
 finish() {
