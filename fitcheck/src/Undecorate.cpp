@@ -258,7 +258,7 @@ class NameReader {
   bool PointerType(std::unique_ptr<TypeNode>& type);
   bool ArrayType(std::unique_ptr<TypeNode>& type);
   // A function type after its calling convention: return type, parameters
-  // and exception specification, into `function`.
+  // and what it says it may throw (noexcept), into `function`.
   bool FunctionRest(TypeNode& function, bool constructor);
   bool Parameters(std::string& list);
   bool ObjectQualifiers(TypeNode& function);
