@@ -89,3 +89,14 @@ function(qel_plugin_module target command_dir)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
 endfunction()
+
+# qel_plugin_module_with_frame(TARGET FRAME_SOURCE): the real command, as it
+# is, under a load-time frame of a test's own (FRAME_SOURCE in place of the
+# module's registration), for a fixture that no edit of the command changes.
+function(qel_plugin_module_with_frame target frame_source)
+  qel_plugin_module(${target} ${PROJECT_SOURCE_DIR}/command)
+  get_target_property(sources ${target} SOURCES)
+  list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/module/QELPrtTRCrossHighlightRegistration.cpp)
+  list(APPEND sources ${frame_source})
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+endfunction()

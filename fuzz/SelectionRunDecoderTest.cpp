@@ -48,8 +48,8 @@ TEST(SelectionRunDecoder, EveryStoredInputKeepsItsMeaning) {
   for (const auto& [name, digest] : Recorded()) {
     const std::filesystem::path input = std::filesystem::path(QEL_SELECTION_RUN_CORPUS) / name;
     ASSERT_TRUE(std::filesystem::exists(input)) << input;
-    EXPECT_EQ(Hex(Digest(RunOf(input))), digest) << name << " decodes to another run:\n"
-                                                 << RunOf(input);
+    const std::string run = RunOf(input);
+    EXPECT_EQ(Hex(Digest(run)), digest) << name << " decodes to another run:\n" << run;
   }
 }
 

@@ -293,7 +293,8 @@ int main(int argc, char** argv) {
   ReportedRun reported;
   std::vector<std::pair<std::string, std::size_t>> said;
   hostprog::LineTee recorded(&err, [&](std::string_view line) {
-    if (said.size() < 100000) {
+    // Kept only for a report that asks for them.
+    if (reported.path && said.size() < 100000) {
       said.emplace_back(line, reported.phase ? reported.phase() : 0);
     }
   });

@@ -39,27 +39,25 @@ QelStatus qelcore_service_associated(void* service, void* element, void** set) {
       const standin::AssociationTable& table = state->Table();
       if (table.failingQueries.count(asked) != 0) {
         status = E_FAIL;
-      } else if (table.failingQueriesWithSet.count(asked) != 0) {
+      } else {
         // What a failed query leaves in its out-parameter is the host's: the
         // component holds the one reference.
-        auto found = table.associates.find(asked);
-        standin::ObjectSet* left = standin::ObjectSet::Make(
-            standin::ObjectRegistry::NextLabel("associates(" + standin::Describe(element) + ")"),
-            found == table.associates.end() ? std::vector<standin::HostObject*>() : found->second,
-            false);
-        if (left != nullptr) {
-          *set = left->Object();
-          state->Keep(left->Object());
-        }
-        status = E_FAIL;
-      } else if (table.queriesWithoutSet.count(asked) == 0) {
-        auto found = table.associates.find(asked);
-        standin::ObjectSet* answer = standin::ObjectSet::Make(
-            standin::ObjectRegistry::NextLabel("associates(" + standin::Describe(element) + ")"),
-            found == table.associates.end() ? std::vector<standin::HostObject*>() : found->second);
-        *set = answer == nullptr ? nullptr : answer->Object();
-        if (table.positiveQueries.count(asked) != 0) {
-          status = S_FALSE;
+        const bool keptByHost = table.failingQueriesWithSet.count(asked) != 0;
+        if (keptByHost || table.queriesWithoutSet.count(asked) == 0) {
+          auto found = table.associates.find(asked);
+          standin::ObjectSet* answer = standin::ObjectSet::Make(
+              standin::ObjectRegistry::NextLabel("associates(" + standin::Describe(element) + ")"),
+              found == table.associates.end() ? std::vector<standin::HostObject*>() : found->second,
+              !keptByHost);
+          *set = answer == nullptr ? nullptr : answer->Object();
+          if (keptByHost) {
+            if (answer != nullptr) {
+              state->Keep(answer->Object());
+            }
+            status = E_FAIL;
+          } else if (table.positiveQueries.count(asked) != 0) {
+            status = S_FALSE;
+          }
         }
       }
     }

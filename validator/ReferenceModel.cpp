@@ -333,21 +333,21 @@ void ReferenceModel::HighlightAssociated(Command& command, const std::string& el
     return;
   }
   const harness::QueryOutcome query = harness::QueryOutcomeOf(faults_, element);
-  if (query == harness::QueryOutcome::Fails || query == harness::QueryOutcome::NoSet) {
-    lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " +
-                    (query == harness::QueryOutcome::Fails ? "E_FAIL" : "S_OK") + ", null");
-    lines.push_back(component + ".Release() -> 0");
-    return;
-  }
-  const std::string set = "associates(" + element + ")#" + std::to_string(++setsMade_[element]);
-  if (query == harness::QueryOutcome::FailsWithSet) {
-    // The set is the component's: the command gives back only the component.
-    lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> E_FAIL, " + set);
-    lines.push_back(component + ".Release() -> 0");
-    return;
-  }
-  const char* const answered = query == harness::QueryOutcome::SetPositive ? "S_FALSE, " : "S_OK, ";
+  using harness::QueryOutcome;
+  const bool made = query != QueryOutcome::Fails && query != QueryOutcome::NoSet;
+  const std::string set =
+      made ? "associates(" + element + ")#" + std::to_string(++setsMade_[element])
+           : std::string(harness::NullName);
+  const char* const answered = query == QueryOutcome::Fails || query == QueryOutcome::FailsWithSet
+                                   ? "E_FAIL, "
+                               : query == QueryOutcome::SetPositive ? "S_FALSE, "
+                                                                    : "S_OK, ";
   lines.push_back(component + ".GetAssociatedElements(" + element + ", &set) -> " + answered + set);
+  if (query != QueryOutcome::Set && query != QueryOutcome::SetPositive) {
+    // No set, or the component's: the command gives back only the component.
+    lines.push_back(component + ".Release() -> 0");
+    return;
+  }
   auto given = model_.associates.find(element);
   const std::vector<std::string> associates = harness::AnswerOf(
       faults_, element,

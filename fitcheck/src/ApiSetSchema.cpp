@@ -1,5 +1,7 @@
 #include "ApiSetSchema.h"
 
+#include "Names.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -12,13 +14,6 @@ const std::size_t HeaderSize = 28;
 const std::size_t EntrySize = 24;
 const std::size_t ValueSize = 20;
 const std::uint32_t KnownVersion = 6;
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char character) {
-    return static_cast<char>(std::tolower(character));
-  });
-  return text;
-}
 
 // The schema's bytes, each read checked against its end.
 class SchemaBytes {
@@ -57,7 +52,7 @@ class SchemaBytes {
 
 bool IsApiSetName(const std::string& library) {
   const std::string key = Lower(library);
-  return key.rfind("api-ms-", 0) == 0 || key.rfind("ext-ms-", 0) == 0;
+  return StartsWith(key, "api-ms-") || StartsWith(key, "ext-ms-");
 }
 
 bool ApiSetSchema::Read(const std::vector<unsigned char>& bytes, const PeFile& image,

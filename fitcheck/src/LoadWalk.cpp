@@ -16,6 +16,7 @@
 
 #include "ApiSetSchema.h"
 #include "FitCheck.h"
+#include "Names.h"
 #include "PeFile.h"
 #include "Platform.h"
 #include "Signature.h"
@@ -31,17 +32,6 @@ const std::uintmax_t MaximumFileSize = 1ULL << 30;
 // The loader follows a chain of forwarders; one this long is taken as broken.
 const int MaximumForwards = 16;
 const char* const SchemaFile = "apisetschema.dll";
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char character) {
-    return static_cast<char>(std::tolower(character));
-  });
-  return text;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.compare(0, start.size(), start) == 0;
-}
 
 // The loader adds ".dll" to a name without an extension.
 std::string LoaderFileName(const std::string& library) {
@@ -151,7 +141,7 @@ std::string Shown(const ReadName& name) {
 }
 
 std::string ImportName(const PeImport& import) {
-  return import.name.empty() ? "ordinal " + std::to_string(import.ordinal) : import.name;
+  return NameOrOrdinal(import.name, import.ordinal);
 }
 
 // One export as close to an import as any other, while the closest are sought.
@@ -331,15 +321,13 @@ bool LoadWalk::ResolveImport(std::size_t start, const PeImport& import, ImportRe
                                             : FindExportByName(module.file, name, hint);
     if (exported == nullptr) {
       outcome.outcome = ImportResult::NotExported;
-      const std::string what = name.empty() ? "ordinal " + std::to_string(ordinal) : name;
-      const bool inTable =
-          !name.empty() &&
-          std::any_of(module.file.exportNames.begin(), module.file.exportNames.end(),
-                      [&name](const PeExportName& entry) { return entry.name == name; });
-      if (inTable) {
-        const auto entry =
-            std::find_if(module.file.exportNames.begin(), module.file.exportNames.end(),
-                         [&name](const PeExportName& each) { return each.name == name; });
+      const std::string what = NameOrOrdinal(name, ordinal);
+      const auto entry =
+          name.empty()
+              ? module.file.exportNames.end()
+              : std::find_if(module.file.exportNames.begin(), module.file.exportNames.end(),
+                             [&name](const PeExportName& each) { return each.name == name; });
+      if (entry != module.file.exportNames.end()) {
         outcome.missedBySearch = entry->exportIndex != PeExportName::NoExport;
         outcome.why = outcome.missedBySearch
                           ? module.name +
@@ -505,7 +493,8 @@ bool LoadWalk::Walk(std::size_t index) {
       }
     }
   }
-  const std::vector<PeDependency> dependencies = result_.dlls[index].file.dependencies;
+  // Held by reference: the deque keeps it where it is while others are added.
+  const std::vector<PeDependency>& dependencies = result_.dlls[index].file.dependencies;
   std::vector<DependencyResult> outcomes;
   for (const PeDependency& dependency : dependencies) {
     if (dependency.delayLoaded) {
@@ -542,10 +531,9 @@ bool LoadWalk::Walk(std::size_t index) {
         if (entry.outcome == ImportResult::Exported) {
           continue;
         }
-        std::string text = reached + ", which does not export " + ImportName(entry.import);
-        if (entry.outcome == ImportResult::NotChecked) {
-          text = reached + ": " + ImportName(entry.import) + " not checked";
-        }
+        std::string text = entry.outcome == ImportResult::NotChecked
+                               ? reached + ": " + ImportName(entry.import) + " not checked"
+                               : reached + ", which does not export " + ImportName(entry.import);
         for (const std::string& forwarder : entry.forwards) {
           text += ", forwarded to " + forwarder;
         }
@@ -563,8 +551,7 @@ bool LoadWalk::Walk(std::size_t index) {
 
 void LoadWalk::CheckPluginsExports() {
   for (const PeExport& exported : result_.plugin.exports) {
-    result_.pluginExports.push_back(
-        exported.name.empty() ? "ordinal " + std::to_string(exported.ordinal) : exported.name);
+    result_.pluginExports.push_back(NameOrOrdinal(exported.name, exported.ordinal));
   }
   const std::vector<std::string>& names = result_.pluginExports;
   // What the host looks for in a module it loads.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FitCheck.h"
+#include "Names.h"
 
 namespace fitcheck {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 const std::size_t MaximumTies = 4;
 
 std::string ImportName(const PeImport& import) {
-  return import.name.empty() ? "ordinal " + std::to_string(import.ordinal) : import.name;
+  return NameOrOrdinal(import.name, import.ordinal);
 }
 
 std::string Count(std::size_t count, const char* one, const char* many) {

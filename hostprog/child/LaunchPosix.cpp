@@ -300,11 +300,7 @@ bool Launch(const LaunchRequest& request, QelhostSignals& signals, LaunchedChild
   auto asQelhostLeftIt = [&] {
     signals.LeaveInFork();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    for (int* descriptor : {&channelEnds[0], &outputEnds[0], &errorEnds[0], &initEnds[0]}) {
-      if (*descriptor >= 0) {
-        close(*descriptor);
-      }
-    }
+    CloseAll({&channelEnds[0], &outputEnds[0], &errorEnds[0], &initEnds[0]});
   };
   // A PID namespace of the run's own, where the system allows one (a user
   // namespace with it where qelhost is not root): when its first process

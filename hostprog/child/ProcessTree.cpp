@@ -1,7 +1,6 @@
 #include "hostprog/child/ProcessTree.h"
 
 #include <dirent.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -168,12 +167,6 @@ ProcessHandle::~ProcessHandle() {
 
 bool ProcessHandle::Kill() const {
   return syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0) == 0 || errno == ESRCH;
-}
-
-bool ProcessHandle::Ended() const {
-  // A pidfd reads as ready once its process has ended, child or not.
-  pollfd ready = {pidfd_, POLLIN, 0};
-  return poll(&ready, 1, 0) > 0;
 }
 
 pid_t IdHere(pid_t procId) {

@@ -38,8 +38,6 @@ class ProcessHandle {
   pid_t Id() const { return id_; }
   // SIGKILL, by the pidfd; true when sent or when the process is gone already.
   bool Kill() const;
-  // Whether it has ended (a zombie, or reaped).
-  bool Ended() const;
 
  private:
   int pidfd_ = -1;

@@ -31,8 +31,9 @@ struct Cleanup {
 // Kills and reaps every child of qelhost, and what they leave to it in turn,
 // until none is left or `deadline` is past: the child's group had all the
 // child started, but a process that left it (setsid, setpgid) is found
-// only as qelhost's child, once its parents are gone. True when all went.
-bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLiving) {
+// only as qelhost's child, once its parents are gone. What is left past
+// the deadline goes into `cleanup.notEnded`.
+void EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLiving) {
   // A killed process may still look alive for a moment: each is counted once.
   std::vector<pid_t> killed;
   for (;;) {
@@ -51,13 +52,13 @@ bool EndEveryChild(Clock::time_point deadline, Cleanup& cleanup, bool countLivin
     }
     // Where /proc cannot be read, the wait itself says whether any is left.
     if (living.empty() && !HasAnyChild()) {
-      return true;
+      return;
     }
     if (Clock::now() >= deadline) {
       for (const ProcessHandle& process : living) {
         cleanup.notEnded.push_back(process.Id());
       }
-      return false;
+      return;
     }
     // A killed process goes at the system's pace: a moment, then a look again.
     const timespec moment = {0, 2000000};

@@ -85,11 +85,7 @@ void QelhostSignals::LeaveInFork() {
   for (std::size_t index = 0; index < std::size(WatchedSignals); ++index) {
     sigaction(WatchedSignals[index], &previous[index], nullptr);
   }
-  for (int& descriptor : signalPipe) {
-    if (descriptor >= 0) {
-      close(descriptor);
-    }
-  }
+  CloseAll({&signalPipe[0], &signalPipe[1]});
 }
 
 void QelhostSignals::Restore() {

@@ -38,12 +38,7 @@ endif()
 # no patch: an edit of the command that keeps its host calls leaves it as it is.
 if(NOT QEL_FIXTURE_WITHOUT_RUNTIME)
   include(${PROJECT_SOURCE_DIR}/cmake/PluginModule.cmake)
-  qel_plugin_module(QELStallingPlugin ${PROJECT_SOURCE_DIR}/command)
-  get_target_property(qel_stalling_sources QELStallingPlugin SOURCES)
-  list(REMOVE_ITEM qel_stalling_sources
-       ${PROJECT_SOURCE_DIR}/module/QELPrtTRCrossHighlightRegistration.cpp)
-  list(APPEND qel_stalling_sources ${CMAKE_CURRENT_LIST_DIR}/fixtures/StallingCommand.cpp)
-  set_property(TARGET QELStallingPlugin PROPERTY SOURCES ${qel_stalling_sources})
+  qel_plugin_module_with_frame(QELStallingPlugin ${CMAKE_CURRENT_LIST_DIR}/fixtures/StallingCommand.cpp)
 endif()
 
 set(QEL_FIXTURE_PLUGINS QELIncompletePlugin QELMarkerlessPlugin QELForeignMarkerPlugin
